@@ -1,0 +1,58 @@
+# Shared build settings for every target of the suite.
+
+if(QM_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Warnings for our own targets.
+function(qm_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast> -Werror=return-type)
+  if(QM_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# qm_add_gtest(NAME name SOURCES ... LIBS ...)
+# One test executable; every TEST becomes one ctest entry.
+function(qm_add_gtest)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT QM_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  qm_warnings(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    QM_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
+    QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# qm_add_fuzz_replay(NAME name SOURCE fuzz_target.cpp CORPUS dir LIBS ...)
+# A fuzz target (LLVMFuzzerTestOneInput) built with a plain main that replays
+# every file of its seed corpus; ctest runs it, under the sanitizers in that build.
+function(qm_add_fuzz_replay)
+  cmake_parse_arguments(F "" "NAME;SOURCE;CORPUS" "LIBS" ${ARGN})
+  if(NOT QM_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(${F_NAME} ${F_SOURCE} ${CMAKE_SOURCE_DIR}/platform/fuzz/replay_main.cpp)
+  qm_warnings(${F_NAME})
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+  add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${F_CORPUS})
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300)
+endfunction()
+
+# qm_add_benchmark(NAME name SOURCES ... LIBS ...)
+function(qm_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT QM_BUILD_BENCH)
+    return()
+  endif()
+  add_executable(${B_NAME} ${B_SOURCES})
+  qm_warnings(${B_NAME})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
