@@ -1,0 +1,1 @@
+#include "rings/path_ring.h"
