@@ -35,7 +35,10 @@ struct PathSegment {
 };
 
 struct PathObject {
-    std::int32_t closed = 0; // 1 closed, 0 open (set by the cut-overlap step)
+    // 1 closed, 0 open (set by the cut-overlap step). Import results also use
+    // it: 1 marks a point object there, and such a point's segment carries
+    // 255 in both level fields. The drawing converter reads neither.
+    std::int32_t closed = 0;
     std::int32_t kind = PATH_POLYLINE;
     double minX = 0.0;
     double minY = 0.0;
@@ -83,7 +86,8 @@ void AppendPathObject(PathObject** head, PathObject* object);
 void AppendPathLayer(PathLayer** head, PathLayer* layer);
 // As AppendPathObject, then the object becomes the head.
 void PrependPathObject(PathObject** head, PathObject* object);
-// Splices a second ring in at the tail and returns the joined ring's head.
+// Splices a second ring in at the tail and returns the joined ring's head;
+// a null second ring leaves the first as it is.
 PathObject* AppendPathObjects(PathObject** head, PathObject* ring);
 
 // Reverses an object's segment order and swaps each segment's start and end.
