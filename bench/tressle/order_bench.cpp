@@ -42,21 +42,31 @@ struct Setup {
     double band; // 0: default bands
 };
 
+// The layer holds closed objects only, so an ordering only relinks the ring
+// and moves segment heads; both are put back before every run, without
+// allocating, so that no allocator work lands in the timed part.
 template <typename Order>
 void Run(benchmark::State& state, double pitch, double radius, Order order) {
-    PathObject* pristine = Layer(static_cast<int>(state.range(0)), pitch, radius);
+    PathObject* ring = Layer(static_cast<int>(state.range(0)), pitch, radius);
+    std::vector<PathObject*> objects;
+    std::vector<PathSegment*> heads;
+    PathObject* o = ring;
+    do {
+        objects.push_back(o);
+        heads.push_back(o->segments);
+        o = o->next;
+    } while (o != ring);
     for (auto _ : state) {
         state.PauseTiming();
-        PathObject* ring = nullptr;
-        CopyPathObjects(pristine, &ring);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            objects[i]->next = objects[(i + 1) % objects.size()];
+            objects[(i + 1) % objects.size()]->prev = objects[i];
+            objects[i]->segments = heads[i];
+        }
         state.ResumeTiming();
-        ring = order(ring);
-        benchmark::DoNotOptimize(ring);
-        state.PauseTiming();
-        FreePathObjects(ring);
-        state.ResumeTiming();
+        benchmark::DoNotOptimize(order(objects[0]));
     }
-    FreePathObjects(pristine);
+    FreePathObjects(objects[0]);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
