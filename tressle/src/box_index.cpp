@@ -75,7 +75,7 @@ void BoxIndex::Remove(std::uint32_t owner) {
     }
 }
 
-std::vector<std::uint32_t> BoxIndex::OwnersWithin(const Box& range) const {
+std::vector<std::uint32_t> BoxIndex::Query(const Box& range, bool within) const {
     std::vector<std::uint32_t> owners;
     // Each level leaves at most one sibling on the stack; the tree is balanced.
     std::array<std::int32_t, 128> stack;
@@ -94,9 +94,11 @@ std::vector<std::uint32_t> BoxIndex::OwnersWithin(const Box& range) const {
         }
         for (std::uint32_t i = node.begin; i < node.end; ++i) {
             const Box& q = items_[i].box;
-            if (!dead_[i] && q.minX >= range.minX && q.maxX <= range.maxX && q.minY >= range.minY &&
-                q.maxY <= range.maxY)
-                owners.push_back(items_[i].owner);
+            const bool hit = within ? q.minX >= range.minX && q.maxX <= range.maxX && q.minY >= range.minY &&
+                                          q.maxY <= range.maxY
+                                    : q.maxX >= range.minX && q.minX <= range.maxX && q.maxY >= range.minY &&
+                                          q.minY <= range.maxY;
+            if (!dead_[i] && hit) owners.push_back(items_[i].owner);
         }
     }
     std::sort(owners.begin(), owners.end());

@@ -250,9 +250,15 @@ private:
     // A node picked earlier hands children to an earlier sibling whose box
     // overlaps its own and holds the child's box; the head keeps its children.
     void ReparentOverlapping(std::vector<int>& ring) {
+        std::vector<Box> boxes;
+        boxes.reserve(ring.size());
+        for (int i : ring) boxes.push_back(BoxOf(at(i).object));
+        const BoxIndex index(boxes);
         for (std::size_t d = ring.size() - 1; d >= 1; --d) {
             ContainmentNode& donor = at(ring[d]);
-            for (std::size_t r = 0; r < d && !donor.children.empty(); ++r) {
+            if (donor.children.empty()) continue;
+            for (std::uint32_t r : index.OwnersMeeting(boxes[d])) {
+                if (r >= d || donor.children.empty()) break;
                 ContainmentNode& receiver = at(ring[r]);
                 if (donor.rank >= receiver.rank || !BoxesOverlap(donor.object, receiver.object)) continue;
                 std::vector<int> kept;
@@ -267,6 +273,7 @@ private:
         }
     }
 
+    static Box BoxOf(const PathObject* o) { return {o->minX, o->minY, o->maxX, o->maxY}; }
     static bool BoxWithin(const PathObject* inner, const PathObject* outer) {
         return inner->minX >= outer->minX && inner->minY >= outer->minY && inner->maxX <= outer->maxX &&
                inner->maxY <= outer->maxY;
