@@ -1,0 +1,21 @@
+// The work file (.las): the records of one program back to back, 36 bytes
+// each, with no header, trailer or count.
+#pragma once
+
+#include "program/bin_program_record.h"
+
+#include <string>
+
+enum class WorkFileStatus {
+    Ok,
+    CannotCreate, // writing: no file could be created at the place given
+    WriteFailed,  // writing: the file could not be written whole; none is left
+    CannotOpen,   // reading: the file cannot be opened
+    ReadFailed,   // reading: the file could not be read whole
+};
+
+// Writes the program as a whole new file; on failure no partial file is left
+// and an older file of that name is kept.
+WorkFileStatus WriteWorkFile(const std::string& path, const BinProgram& program);
+// Reads file length / 36 whole records; trailing bytes are ignored.
+WorkFileStatus ReadWorkFile(const std::string& path, BinProgram* program);
