@@ -171,6 +171,8 @@ int ControllerLink::send_no_reply(std::span<const std::uint8_t> message)
 
 int ControllerLink::check_present()
 {
+    if (link_type_ == LINK_TYPE_TCP)
+        return alive() ? LINK_OK : LINK_ERR_BAD_HANDLE;
     std::lock_guard lock(exchange_);
     if (!alive())
         return LINK_ERR_BAD_HANDLE;

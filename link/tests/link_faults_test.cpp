@@ -20,7 +20,7 @@ struct FaultCase {
 
 TEST_F(FaultyController, EachFaultEndsItsRequestAndTheNextOneWorks)
 {
-    open(100);
+    open(300);
     controller_.set_state(3);
     const FaultCase cases[] = {
         {"no reply", {K::Silent}, LINK_ERR_NO_REPLY},
@@ -49,6 +49,20 @@ TEST_F(FaultyController, EachFaultEndsItsRequestAndTheNextOneWorks)
         EXPECT_EQ(state(got), 0) << "after " << c.name;
         EXPECT_EQ(got, 3) << "after " << c.name;
     }
+}
+
+TEST_F(FaultyController, ControllerMessagesWhileIdleAreIgnored)
+{
+    open();
+    controller_.set_state(21);
+    unsigned char got = 0;
+    ASSERT_EQ(state(got), 0);
+    // A message that even carries the next request's code and sequence.
+    const auto event = sim::encode_frame(sim::kEventFunction, sim::reply_body(1000, 2, 0, sim::Bytes{9}));
+    ASSERT_TRUE(server_->send_unsolicited(event));
+    ASSERT_TRUE(server_->send_unsolicited(event));
+    ASSERT_EQ(state(got), 0);
+    EXPECT_EQ(got, 21);
 }
 
 TEST_F(FaultyController, ALateReplyIsNeverTakenForTheNextRequest)

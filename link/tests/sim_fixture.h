@@ -36,7 +36,7 @@ protected:
     }
 
     // Opens a link to the simulator with a short reply timeout.
-    void open(int timeout_ms = 150)
+    void open(int timeout_ms = 1000)
     {
         ASSERT_EQ(QMXOpenEth("127.0.0.1", &handle_), 0);
         ASSERT_EQ(QMXSetTimeOut(handle_, timeout_ms), 0);

@@ -10,6 +10,7 @@ public:
 
     void write(std::span<const std::uint8_t> bytes) override
     {
+        std::lock_guard lock(server_.write_mutex_);
         if (!closed_ && !qm::send_all(fd_, bytes.data(), bytes.size()))
             closed_ = true;
     }
@@ -84,6 +85,15 @@ void SimTcpServer::hang_up()
 {
     std::lock_guard lock(mutex_);
     qm::shutdown_both(current_);
+}
+
+bool SimTcpServer::send_unsolicited(std::span<const std::uint8_t> bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (current_ < 0)
+        return false;
+    std::lock_guard write_lock(write_mutex_);
+    return qm::send_all(current_, bytes.data(), bytes.size());
 }
 
 void SimTcpServer::stop()

@@ -25,6 +25,9 @@ public:
     std::uint16_t port() const { return port_; }
     // Closes the connection in progress, as a controller that goes away.
     void hang_up();
+    // Writes bytes on the connection in progress between two answers (an
+    // unsolicited function-71 message); false when none is open.
+    bool send_unsolicited(std::span<const std::uint8_t> bytes);
     void stop();
 
 private:
@@ -40,6 +43,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     int current_ = -1; // descriptor being served
+    std::mutex write_mutex_; // whole frames only, from either thread
 };
 
 } // namespace sim
