@@ -78,7 +78,6 @@ int ControllerLink::create(int link_type, const char* text)
         host_.assign(text, strnlen(text, kMaxHostText));
         transport_ = std::make_unique<TcpTransport>(host_, seams::tcp_port(), seams::kConnectLimit);
     }
-    engine_.reset_parser();
     int rc = transport_->open(*this);
     if (rc == LINK_OK && transport_->wants_keep_alive())
         rc = start_keep_alive();
@@ -212,6 +211,11 @@ std::uint32_t ControllerLink::now_ms()
 void ControllerLink::on_controller_message(std::span<const std::uint8_t> /*message*/)
 {
     // Function-71 messages are received and ignored.
+}
+
+void ControllerLink::on_stream_start()
+{
+    engine_.reset_parser();
 }
 
 void ControllerLink::on_bytes(std::span<const std::uint8_t> bytes)

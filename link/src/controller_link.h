@@ -60,6 +60,7 @@ private:
     int send_frame(std::span<const std::uint8_t> frame) override;
     std::uint32_t now_ms() override;
     void on_controller_message(std::span<const std::uint8_t> message) override;
+    void on_stream_start() override;
     void on_bytes(std::span<const std::uint8_t> bytes) override;
 
     int start_keep_alive();

@@ -13,6 +13,9 @@ namespace zentrac {
 
 class ByteSink {
 public:
+    // A new byte stream begins (port opened or reopened): forget any partial
+    // frame. Called before the receiving thread starts.
+    virtual void on_stream_start() = 0;
     virtual void on_bytes(std::span<const std::uint8_t> bytes) = 0;
 
 protected:

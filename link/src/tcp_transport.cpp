@@ -32,6 +32,7 @@ int TcpTransport::open(ByteSink& sink)
         return LINK_ERR_TCP_CONNECT;
     }
     qm::set_no_delay(socket_.get());
+    sink.on_stream_start();
     try {
         receiving_ = true;
         receiver_ = std::thread([this, &sink] { receive_loop(sink); });
