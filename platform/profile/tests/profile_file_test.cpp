@@ -1,6 +1,6 @@
 #include "profile/profile_file.h"
 
-#include "temp_folder.h"
+#include "qm_test/temp_folder.h"
 
 #include <gtest/gtest.h>
 
