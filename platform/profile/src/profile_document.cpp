@@ -31,47 +31,6 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-enum class LineKind { Blank, Comment, Header, Entry, NameOnly };
-
-struct ParsedLine {
-    LineKind kind = LineKind::Blank;
-    std::string_view name;   // section name or key
-    std::size_t valueAt = 0; // entries: offset of the value text in the line
-};
-
-ParsedLine ParseLine(std::string_view text)
-{
-    ParsedLine out;
-    const std::string_view body = TrimBlanks(text);
-    if (body.empty())
-        return out;
-    if (body.front() == ';') {
-        out.kind = LineKind::Comment;
-        return out;
-    }
-    if (body.front() == '[') {
-        const auto close = body.find(']');
-        if (close != std::string_view::npos) {
-            out.kind = LineKind::Header;
-            out.name = TrimBlanks(body.substr(1, close - 1));
-            return out;
-        }
-    }
-    const auto eq = text.find('=');
-    if (eq == std::string_view::npos) {
-        out.kind = LineKind::NameOnly;
-        out.name = body;
-        return out;
-    }
-    out.kind = LineKind::Entry;
-    out.name = TrimBlanks(text.substr(0, eq));
-    std::size_t at = eq + 1;
-    while (at < text.size() && IsBlank(text[at]))
-        ++at;
-    out.valueAt = at;
-    return out;
-}
-
 std::string EntryValue(std::string_view text, std::size_t valueAt)
 {
     std::string_view value = TrimBlanks(text.substr(valueAt));
@@ -85,6 +44,49 @@ bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::s
 
 } // namespace
 
+ProfileDocument::Line ProfileDocument::MakeLine(std::string text, std::string end)
+{
+    Line line{std::move(text), std::move(end)};
+    const std::string_view all = line.text;
+    const std::string_view body = TrimBlanks(all);
+    const auto setName = [&line, &all](std::string_view name) {
+        line.nameAt = static_cast<std::size_t>(name.data() - all.data());
+        line.nameLength = name.size();
+    };
+    if (body.empty())
+        return line;
+    if (body.front() == ';') {
+        line.kind = Kind::Comment;
+        return line;
+    }
+    if (body.front() == '[') {
+        const auto close = body.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Kind::Header;
+            setName(TrimBlanks(body.substr(1, close - 1)));
+            return line;
+        }
+    }
+    const auto eq = all.find('=');
+    if (eq == std::string_view::npos) {
+        line.kind = Kind::NameOnly;
+        setName(body);
+        return line;
+    }
+    line.kind = Kind::Entry;
+    setName(TrimBlanks(all.substr(0, eq)));
+    std::size_t at = eq + 1;
+    while (at < all.size() && IsBlank(all[at]))
+        ++at;
+    line.valueAt = at;
+    return line;
+}
+
+std::string_view ProfileDocument::Name(const Line& line)
+{
+    return std::string_view(line.text).substr(line.nameAt, line.nameLength);
+}
+
 ProfileDocument ProfileDocument::Parse(std::string_view bytes)
 {
     ProfileDocument doc;
@@ -95,21 +97,22 @@ ProfileDocument ProfileDocument::Parse(std::string_view bytes)
     bool newlineSeen = false;
     while (!bytes.empty()) {
         const auto lf = bytes.find('\n');
-        Line line;
+        std::string text;
+        std::string end;
         if (lf == std::string_view::npos) {
-            line.text = bytes;
+            text = bytes;
             bytes = {};
         } else {
             const bool cr = lf > 0 && bytes[lf - 1] == '\r';
-            line.text = bytes.substr(0, cr ? lf - 1 : lf);
-            line.end = cr ? "\r\n" : "\n";
+            text = bytes.substr(0, cr ? lf - 1 : lf);
+            end = cr ? "\r\n" : "\n";
             bytes.remove_prefix(lf + 1);
             if (!newlineSeen) {
-                doc.newline_ = line.end;
+                doc.newline_ = end;
                 newlineSeen = true;
             }
         }
-        doc.lines_.push_back(std::move(line));
+        doc.lines_.push_back(MakeLine(std::move(text), std::move(end)));
     }
     return doc;
 }
@@ -127,8 +130,7 @@ std::string ProfileDocument::Serialize() const
 std::size_t ProfileDocument::FindSection(std::string_view section) const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const ParsedLine p = ParseLine(lines_[i].text);
-        if (p.kind == LineKind::Header && SameName(p.name, section))
+        if (lines_[i].kind == Kind::Header && SameName(Name(lines_[i]), section))
             return i;
     }
     return kNone;
@@ -137,7 +139,7 @@ std::size_t ProfileDocument::FindSection(std::string_view section) const
 std::size_t ProfileDocument::SectionEnd(std::size_t header) const
 {
     std::size_t i = header + 1;
-    while (i < lines_.size() && ParseLine(lines_[i].text).kind != LineKind::Header)
+    while (i < lines_.size() && lines_[i].kind != Kind::Header)
         ++i;
     return i;
 }
@@ -149,9 +151,8 @@ std::optional<std::string> ProfileDocument::Get(std::string_view section, std::s
         return std::nullopt;
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        const ParsedLine p = ParseLine(lines_[i].text);
-        if (p.kind == LineKind::Entry && SameName(p.name, key))
-            return EntryValue(lines_[i].text, p.valueAt);
+        if (lines_[i].kind == Kind::Entry && SameName(Name(lines_[i]), key))
+            return EntryValue(lines_[i].text, lines_[i].valueAt);
     }
     return std::nullopt;
 }
@@ -164,8 +165,7 @@ std::vector<std::string> ProfileDocument::SectionLines(std::string_view section)
         return out;
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        const LineKind kind = ParseLine(lines_[i].text).kind;
-        if (kind == LineKind::Entry || kind == LineKind::NameOnly)
+        if (lines_[i].kind == Kind::Entry || lines_[i].kind == Kind::NameOnly)
             out.push_back(lines_[i].text);
     }
     return out;
@@ -189,29 +189,29 @@ bool ProfileDocument::Set(std::string_view section, std::string_view key, std::s
     if (header == kNone) {
         if (!lines_.empty() && lines_.back().end.empty())
             lines_.back().end = newline_;
-        lines_.push_back({'[' + std::string(section) + ']', newline_});
-        lines_.push_back({entry, newline_});
+        lines_.push_back(MakeLine('[' + std::string(section) + ']', newline_));
+        lines_.push_back(MakeLine(entry, newline_));
         return true;
     }
 
     const std::size_t end = SectionEnd(header);
     std::size_t lastEntry = header;
     for (std::size_t i = header + 1; i < end; ++i) {
-        const ParsedLine p = ParseLine(lines_[i].text);
-        if (p.kind == LineKind::Entry && SameName(p.name, key)) {
-            const std::string_view current = TrimBlanks(std::string_view(lines_[i].text).substr(p.valueAt));
+        Line& line = lines_[i];
+        if (line.kind == Kind::Entry && SameName(Name(line), key)) {
+            const std::string_view current = TrimBlanks(std::string_view(line.text).substr(line.valueAt));
             if (current != value) {
-                lines_[i].text.resize(p.valueAt);
-                lines_[i].text += value;
+                line.text.resize(line.valueAt);
+                line.text += value;
             }
             return true;
         }
-        if (p.kind == LineKind::Entry || p.kind == LineKind::NameOnly)
+        if (line.kind == Kind::Entry || line.kind == Kind::NameOnly)
             lastEntry = i;
     }
     if (lines_[lastEntry].end.empty())
         lines_[lastEntry].end = newline_;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), Line{entry, newline_});
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastEntry + 1), MakeLine(entry, newline_));
     return true;
 }
 

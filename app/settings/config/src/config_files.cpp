@@ -34,17 +34,22 @@ int RowsInForce(const qm::config::RowKeys& rows)
     return std::clamp(*rows.count, 0, rows.maxRows);
 }
 
-// A numbered row key below the count in force when it is reached.
+// A numbered row key whose index is below the count in force when it is
+// reached. Row key names end in their decimal index and in no other digit.
 const KeyBinding* FindRowKey(const qm::config::RowKeys& rows, const std::string& name,
                              qm::config::KeyTable& scratch)
 {
-    const int count = RowsInForce(rows);
-    for (int i = 0; i < count; ++i) {
-        scratch = rows.keysOfRow(i);
-        if (const KeyBinding* binding = qm::config::FindKey(scratch, name))
-            return binding;
-    }
-    return nullptr;
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
+    const std::size_t length = name.size() - digits;
+    if (length == 0 || length > 3 || (length > 1 && name[digits] == '0'))
+        return nullptr;
+    const int row = std::stoi(name.substr(digits));
+    if (row >= RowsInForce(rows))
+        return nullptr;
+    scratch = rows.keysOfRow(row);
+    return qm::config::FindKey(scratch, name);
 }
 
 void ReadSection(CIniFile& ini, const SectionKeys& section)

@@ -41,10 +41,18 @@ public:
     bool Set(std::string_view section, std::string_view key, std::string_view value);
 
 private:
+    enum class Kind : unsigned char { Blank, Comment, Header, Entry, NameOnly };
     struct Line {
         std::string text;
         std::string end;
+        Kind kind = Kind::Blank;
+        std::size_t nameAt = 0; // section name or key
+        std::size_t nameLength = 0;
+        std::size_t valueAt = 0; // entries: where the value text starts
     };
+
+    static Line MakeLine(std::string text, std::string end);
+    static std::string_view Name(const Line& line);
 
     std::size_t FindSection(std::string_view section) const;
     std::size_t SectionEnd(std::size_t header) const;
