@@ -5,6 +5,7 @@
 
 #include <libmng.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -17,6 +18,66 @@ namespace {
 
 // libmng asks for zeroed blocks; one block beyond this is refused.
 constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 31;
+
+// libmng loses some blocks when it stops on damaged data, and its allocation
+// callbacks carry no context. Each decode therefore keeps its blocks in a
+// list of its own, reached through a pointer that is set only while that
+// decode runs on this thread, and frees whatever libmng left behind.
+struct alignas(std::max_align_t) BlockHeader {
+    BlockHeader* prev = nullptr;
+    BlockHeader* next = nullptr;
+};
+
+class BlockList {
+public:
+    BlockList() : previous_(current_) { current_ = this; }
+    ~BlockList()
+    {
+        while (head_ != nullptr) {
+            BlockHeader* next = head_->next;
+            std::free(head_);
+            head_ = next;
+        }
+        current_ = previous_;
+    }
+    BlockList(const BlockList&) = delete;
+    BlockList& operator=(const BlockList&) = delete;
+
+    static void* allocate(std::size_t bytes)
+    {
+        if (current_ == nullptr || bytes > kMaxBlockBytes)
+            return nullptr;
+        auto* block = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + bytes));
+        if (block == nullptr)
+            return nullptr;
+        block->next = current_->head_;
+        if (current_->head_ != nullptr)
+            current_->head_->prev = block;
+        current_->head_ = block;
+        return block + 1;
+    }
+
+    static void release(void* pointer)
+    {
+        if (pointer == nullptr || current_ == nullptr)
+            return;
+        BlockHeader* block = static_cast<BlockHeader*>(pointer) - 1;
+        if (block->prev != nullptr)
+            block->prev->next = block->next;
+        else
+            current_->head_ = block->next;
+        if (block->next != nullptr)
+            block->next->prev = block->prev;
+        std::free(block);
+    }
+
+private:
+    static thread_local BlockList* current_;
+    BlockList* previous_;
+    BlockHeader* head_ = nullptr;
+};
+
+thread_local BlockList* BlockList::current_ = nullptr;
 
 struct MngContext {
     Source* source = nullptr;
@@ -33,14 +94,12 @@ MngContext& context_of(mng_handle handle)
 
 mng_ptr MNG_DECL allocate(mng_size_t bytes)
 {
-    if (bytes > kMaxBlockBytes)
-        return nullptr;
-    return std::calloc(1, bytes);
+    return BlockList::allocate(bytes);
 }
 
 void MNG_DECL release(mng_ptr block, mng_size_t)
 {
-    std::free(block);
+    BlockList::release(block);
 }
 
 mng_bool MNG_DECL open_stream(mng_handle)
@@ -121,6 +180,7 @@ LoadStatus mng_failure(mng_handle handle)
 
 LoadStatus decode_mng(Source& source, RowSink& sink, const ImageLimits& limits)
 {
+    BlockList blocks; // declared first: freed after the handle is cleaned up
     MngContext ctx;
     ctx.source = &source;
     ctx.limits = &limits;
