@@ -35,7 +35,10 @@ struct PathSegment {
 };
 
 struct PathObject {
-    std::int32_t closed = 0; // 1 closed, 0 open (set by the cut-overlap step)
+    // 1 closed, 0 open (set by the cut-overlap step). Import results also use
+    // it: 1 marks a point object there, and such a point's segment carries
+    // 255 in both level fields. The drawing converter reads neither.
+    std::int32_t closed = 0;
     std::int32_t kind = PATH_POLYLINE;
     double minX = 0.0;
     double minY = 0.0;
@@ -83,12 +86,23 @@ void AppendPathObject(PathObject** head, PathObject* object);
 void AppendPathLayer(PathLayer** head, PathLayer* layer);
 // As AppendPathObject, then the object becomes the head.
 void PrependPathObject(PathObject** head, PathObject* object);
-// Splices a second ring in at the tail and returns the joined ring's head.
+// Splices a second ring in at the tail and returns the joined ring's head;
+// a null second ring leaves the first as it is.
 PathObject* AppendPathObjects(PathObject** head, PathObject* ring);
 
 // Reverses an object's segment order and swaps each segment's start and end.
 void ReversePathObject(PathObject* object);
 
 // The dot pattern of engraving over scan-line objects; the source is unchanged.
+// Each segment is taken as a horizontal line at its start y; rows of dots of
+// the given radius lie at pitch P = 2*radius + gap from the start y of the
+// object's first segment, odd rows shifted by P/2, and the offset moves the
+// grid only for lines running in the direction of its sign. keepInside keeps
+// the parts of the lines inside the dots, otherwise the parts between them.
+// Objects whose cut is empty are left out; copies keep the source's box.
+// With enable false, a radius not above 0, a pitch below 0.001 mm or any
+// value not finite, the result is a plain copy of the source. Lines whose
+// position cannot be placed on the grid (not finite) count as missing every
+// row. No piece of zero length is made from a line of non-zero length.
 void ApplyDotPattern(const PathObject* source, PathObject** result, bool enable, bool keepInside,
                      double radius, double gap, double offset);

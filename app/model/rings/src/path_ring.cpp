@@ -1,1 +1,0 @@
-#include "rings/path_ring.h"
