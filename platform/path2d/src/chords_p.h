@@ -28,8 +28,8 @@ inline Box HullBox(PointF p0, PointF p1, PointF p2, PointF p3)
             std::max({p0.x, p1.x, p2.x, p3.x}), std::max({p0.y, p1.y, p2.y, p3.y})};
 }
 
-// visit(chord) returns true to stop the walk; keep(box) says whether a cubic
-// whose control points lie in `box` can matter at all. closeAll treats every
+// visit(chord) returns true to stop the walk; keep(p) says whether the cubic
+// with the control points p[0..3] can matter at all. closeAll treats every
 // figure as closed. Returns true when a visit stopped the walk.
 template <class Keep, class Visit>
 bool VisitChords(std::span<const PointF> pts, std::span<const std::uint8_t> types, double flatness, bool closeAll,
@@ -49,7 +49,7 @@ bool VisitChords(std::span<const PointF> pts, std::span<const std::uint8_t> type
                 PointF p0 = pts[i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[i + 2];
                 const bool first = i == s + 1, last = !closingEdge && i + 3 == e;
                 i += 3;
-                if (!keep(HullBox(p0, p1, p2, p3))) {
+                if (!keep(pts.data() + (i - 4))) {
                     gap = true;
                     continue;
                 }

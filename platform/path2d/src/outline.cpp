@@ -128,9 +128,16 @@ double ChordBox2(PointF a, PointF b, const detail::Box& r)
     return d;
 }
 
-bool Near(const detail::Box& box, PointF q, double reach)
+// Could the cubic with control points p[0..3] come within reach of q? The
+// hull's x range is checked first, which rejects most cubics at once.
+bool Near(const PointF* p, PointF q, float reach)
 {
-    return q.x >= box.minX - reach && q.x <= box.maxX + reach && q.y >= box.minY - reach && q.y <= box.maxY + reach;
+    const float lo = q.x - reach, hi = q.x + reach;
+    if ((p[0].x < lo && p[1].x < lo && p[2].x < lo && p[3].x < lo) ||
+        (p[0].x > hi && p[1].x > hi && p[2].x > hi && p[3].x > hi))
+        return false;
+    const detail::Box box = detail::HullBox(p[0], p[1], p[2], p[3]);
+    return q.y >= box.minY - reach && q.y <= box.maxY + reach;
 }
 
 } // namespace
@@ -146,7 +153,7 @@ bool Path::IsOutlineVisible(float x, float y, float penWidth, float flatness) co
     Band band(q, half);
     return detail::VisitChords(
         points_, types_, detail::UsableFlatness(flatness), false,
-        [&](const detail::Box& box) { return Near(box, q, half); },
+        [&](const PointF* p) { return Near(p, q, static_cast<float>(half) * 1.0001f + 1e-6f); },
         [&](const detail::Chord& c) { return band.Hits(c); });
 }
 
@@ -162,7 +169,8 @@ bool Path::OutlineMeetsRect(const RectF& rect, float penWidth, float flatness) c
     const double half = penWidth / 2.0, half2 = half * half;
     return detail::VisitChords(
         points_, types_, detail::UsableFlatness(flatness), false,
-        [&](const detail::Box& box) {
+        [&](const PointF* p) {
+            const detail::Box box = detail::HullBox(p[0], p[1], p[2], p[3]);
             return box.minX <= r.maxX + half && box.maxX >= r.minX - half && box.minY <= r.maxY + half &&
                    box.maxY >= r.minY - half;
         },
@@ -178,7 +186,10 @@ bool Path::IsVisible(float x, float y, float flatness) const
     int crossings = 0, winding = 0;
     detail::VisitChords(
         points_, types_, detail::UsableFlatness(flatness), true,
-        [&](const detail::Box& box) { return box.minY <= y && box.maxY >= y; },
+        [&](const PointF* p) {
+            const detail::Box box = detail::HullBox(p[0], p[1], p[2], p[3]);
+            return box.minY <= y && box.maxY >= y;
+        },
         [&](const detail::Chord& c) {
             if ((c.a.y > y) != (c.b.y > y)) {
                 double cross = c.a.x + (double(y) - c.a.y) * (double(c.b.x) - c.a.x) / (double(c.b.y) - c.a.y);

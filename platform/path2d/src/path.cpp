@@ -73,6 +73,7 @@ PathStatus Path::FromArrays(std::span<const PointF> points, std::span<const std:
         Path made(mode);
         made.points_.assign(points.begin(), points.end());
         made.types_.assign(types.begin(), types.end());
+        made.status_ = out.status_;
         out = std::move(made);
         return PathStatus::Ok;
     } catch (const std::bad_alloc&) {

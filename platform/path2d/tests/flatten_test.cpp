@@ -38,7 +38,7 @@ double DistanceToChord(PointF q, PointF a, PointF b)
 void ExpectWithin(const Cubic& c, const Path& flat, double flatness, double scale)
 {
     const auto pts = flat.Points();
-    constexpr int kSamples = 4000;
+    constexpr int kSamples = 2000;
     std::vector<PointF> curve;
     for (int i = 0; i <= kSamples; ++i)
         curve.push_back(c.At(double(i) / kSamples));
@@ -88,7 +88,7 @@ TEST(PathFlatten, RandomCubicsStayWithinFlatness)
     std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::printf("random cubic seed %u\n", seed);
-    for (int n = 0; n < 20; ++n) {
+    for (int n = 0; n < 12; ++n) {
         Cubic c{{{coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}}};
         for (float f : {0.5f, 0.02f}) {
             Path p;

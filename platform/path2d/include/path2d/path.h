@@ -76,7 +76,8 @@ public:
     explicit Path(FillMode mode = FillMode::Alternate) : fillMode_(mode) {}
 
     // Makes `out` a path of exactly these points and types (validated with
-    // ValidatePathArrays); on failure `out` is left as it was.
+    // ValidatePathArrays), keeping its last status; on failure `out` is
+    // left as it was and stores the status.
     static PathStatus FromArrays(std::span<const PointF> points, std::span<const std::uint8_t> types, Path& out,
                                  FillMode mode = FillMode::Alternate);
 
