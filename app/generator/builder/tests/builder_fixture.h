@@ -27,12 +27,16 @@ public:
     void ShowMessage(const WorkerMessage& message) override { messages.emplace_back(message.text); }
     void SetAborted() override { aborted = true; }
     bool IsAborted() const override { return aborted; }
-    bool IsCancelled() const override { return cancelAfterProgress >= 0 && static_cast<int>(progress.size()) > cancelAfterProgress; }
+    bool IsCancelled() const override
+    {
+        return cancelled || (cancelAfterProgress >= 0 && static_cast<int>(progress.size()) > cancelAfterProgress);
+    }
 
     std::vector<double> progress;
     std::vector<std::string> messages;
     bool aborted = false;
-    int cancelAfterProgress = -1;
+    bool cancelled = false;
+    int cancelAfterProgress = -1; // cancel once this many progress values were set
 };
 
 class BuilderTest : public ::testing::Test {
