@@ -35,6 +35,28 @@ int ObjectCount(const PathObject* ring)
     return call.objects;
 }
 
+// An image shape that hands out its rectangle and a record with pixels.
+class FakeImageShape final : public CShape {
+public:
+    explicit FakeImageShape(const qm::Path& path) : CShape(path) {}
+    ShapeType GetType() const override { return SHAPE_IMAGE; }
+    CShape* Clone() const override { return new FakeImageShape(*this); }
+    PathObject* GetWorkPaths(float flatness, PathObject** out, EngraveImage* image) override
+    {
+        CShape::GetWorkPaths(flatness, out, image);
+        image->pixels = kPixels;
+        image->info.widthPx = 8;
+        image->info.heightPx = 1;
+        image->info.rowBytes = 4;
+        image->info.bitsPerPixel = 1;
+        return *out;
+    }
+
+private:
+    FakeImageShape(const FakeImageShape& other) : CShape(other) {}
+    static constexpr std::uint8_t kPixels[4] = {0xFF, 0, 0, 0};
+};
+
 class LayerWorkPathsTest : public BuilderTest {
 protected:
     void SetUp() override
@@ -164,6 +186,32 @@ TEST_F(LayerWorkPathsTest, EngraveSettingsFollowTheLayerMode)
     ASSERT_EQ(Calls().size(), 2u);
     EXPECT_EQ(Calls()[0].args, (std::vector<double>{0, 0, 0.1, 0.0, 0.0}));
     EXPECT_EQ(Calls()[1].args, (std::vector<double>{1, 1, 0.2, 0.0, 0.0}));
+}
+
+TEST_F(LayerWorkPathsTest, ImagesAreEngravedOnEngraveLayersAndCutAsRectanglesElsewhere)
+{
+    UseLayer(0, 0x0000FF, WORK_MODE_ENGRAVE);
+    UseLayer(1, 0x00FF00);
+    qm::Path rect;
+    rect.AddRectangle({0, 0, 8, 2});
+    FakeImageShape engraved(rect);
+    engraved.StoreLayerColor(0x0000FF);
+    FakeImageShape cut(rect);
+    cut.StoreLayerColor(0x00FF00);
+    drawing.Add(0x0000FF, {{0, 5}, {10, 5}, {10, 9}}, true);
+    drawing.list.AddTail(&engraved);
+    drawing.list.AddTail(&cut);
+    Ring ring(BuildLayerWorkPaths(0.02f, drawing.list, services, fake_tressle::kCalls));
+    ASSERT_EQ(LayerNumbers(ring.get()), (std::vector<int>{0, 1}));
+    ASSERT_EQ(Calls().size(), 3u);
+    EXPECT_EQ(Calls()[0].name, "engrave");
+    EXPECT_EQ(Calls()[1].name, "image");
+    EXPECT_EQ(Calls()[2].name, "optimize");
+    EXPECT_EQ(Calls()[2].segments, 4); // the image's rectangle as cut outline
+    EXPECT_EQ(fake_tressle::g_releases, 2);
+    EXPECT_EQ(ObjectCount(ring->objects), 2); // outline scan lines, then the image's
+    drawing.list.Remove(&engraved);
+    drawing.list.Remove(&cut);
 }
 
 TEST_F(LayerWorkPathsTest, SimulationRepeatsLayersAndCutsHoleLayers)

@@ -96,7 +96,13 @@ TEST_F(SingleHeadBuilderTest, FeedBandsKeepTheirDrawnDistance)
         EXPECT_EQ(bandMoves, 1) << c.name;
         EXPECT_EQ(program.back().Code, CODE_WORK_END);
 
-        const Replay replay = ReplayProgram(program);
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("qm_feed_" + std::to_string(::getpid()) + ".las")).string();
+        ASSERT_EQ(WriteWorkFile(path, program), WorkFileStatus::Ok);
+        BinProgram back;
+        ASSERT_EQ(ReadWorkFile(path, &back), WorkFileStatus::Ok);
+        std::filesystem::remove(path);
+        const Replay replay = ReplayProgram(back);
         ASSERT_EQ(replay.cuts.size(), 2u) << c.name;
         const auto& first = replay.cuts[0][0];
         const auto& second = replay.cuts[1][0];
