@@ -2,7 +2,7 @@
 
 #include "hpgl/plt_text.h"
 #include "layers/layer_table.h"
-#include "program/replace_file.h"
+#include "profile/file_bytes.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
@@ -45,6 +45,5 @@ int ExportPlt(const CShapeList& list, const std::string& path, float pltUnit)
     const std::optional<std::string> text = FormatPltText(pens, list.GetBoundsF().height, pltUnit);
     if (!text)
         return 0;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
-    return ReplaceFileContents(path, {bytes, text->size()}) == ReplaceFileStatus::Ok ? 1 : 0;
+    return qm::WriteFileAtomically(path, *text) ? 1 : 0;
 }

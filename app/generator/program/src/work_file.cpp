@@ -1,36 +1,28 @@
 #include "program/work_file.h"
 
-#include "program/replace_file.h"
+#include "profile/file_bytes.h"
 
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <vector>
 
 WorkFileStatus WriteWorkFile(const std::string& path, const BinProgram& program)
 {
     const std::vector<std::uint8_t> bytes = SerializeProgram(program);
-    switch (ReplaceFileContents(path, bytes)) {
-    case ReplaceFileStatus::Ok:
-        return WorkFileStatus::Ok;
-    case ReplaceFileStatus::CannotCreate:
-        return WorkFileStatus::CannotCreate;
-    case ReplaceFileStatus::WriteFailed:
-        break;
-    }
-    return WorkFileStatus::WriteFailed;
+    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return qm::WriteFileAtomically(path, data) ? WorkFileStatus::Ok : WorkFileStatus::WriteFailed;
 }
 
 WorkFileStatus ReadWorkFile(const std::string& path, BinProgram* program)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string bytes;
+    switch (qm::ReadFileBytes(path, bytes)) {
+    case qm::ReadStatus::Ok:
+        break;
+    case qm::ReadStatus::Missing:
         return WorkFileStatus::CannotOpen;
-    std::vector<std::uint8_t> bytes;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (in.bad())
+    case qm::ReadStatus::Failed:
         return WorkFileStatus::ReadFailed;
-    *program = ParseProgram(bytes);
+    }
+    *program = ParseProgram({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     return WorkFileStatus::Ok;
 }

@@ -77,7 +77,7 @@ TEST_F(WorkFileTest, FileOfOddLengthReadsWholeRecords)
 TEST_F(WorkFileTest, FailedWriteLeavesNoFileAndKeepsTheOldOne)
 {
     EXPECT_EQ(WriteWorkFile((dir_ / "no" / "such" / "dir.las").string(), SampleProgram()),
-              WorkFileStatus::CannotCreate);
+              WorkFileStatus::WriteFailed);
     EXPECT_EQ(EntryCount(), 0u);
 
     // The rename fails when a directory stands at the target's name.

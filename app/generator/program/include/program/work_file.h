@@ -8,10 +8,9 @@
 
 enum class WorkFileStatus {
     Ok,
-    CannotCreate, // writing: no file could be created at the place given
-    WriteFailed,  // writing: the file could not be written whole; none is left
-    CannotOpen,   // reading: the file cannot be opened
-    ReadFailed,   // reading: the file could not be read whole
+    WriteFailed, // the file could not be created or written whole; none is left
+    CannotOpen,  // reading: there is no such file
+    ReadFailed,  // reading: the file could not be read whole
 };
 
 // Writes the program as a whole new file; on failure no partial file is left
