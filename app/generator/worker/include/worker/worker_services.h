@@ -18,8 +18,6 @@ struct WorkerMessage {
 inline constexpr WorkerMessage kOpenEngraveOutlineMessage{"雕刻图形必须闭合", "laserWork"};
 // A shape wider than the overlap of the two heads.
 inline constexpr WorkerMessage kHeadOverlapMessage{"图形大小超过激光头重叠区域，不能加工", "laserDoubleWork"};
-// A gap of a shape not shorter than its outline.
-inline constexpr WorkerMessage kGapTooLongMessage{"提示：留缺口长度超过图形长度", "laserDoubleWork"};
 // A value that does not fit its field of the work program.
 inline constexpr WorkerMessage kValueOutOfRangeMessage{"ProgramValueOutOfRange", "", true};
 // A shape taller than one feed band.
