@@ -42,7 +42,7 @@ public:
     virtual qm::COLORREF GetColor() const { return LayerColor(); }
 
     // The work paths of the outline (see work_paths.h); the caller owns the
-    // ring. Vector shapes leave the image record alone.
+    // ring. A vector shape marks the image record as having no bitmap.
     virtual PathObject* GetWorkPaths(float flatness, PathObject** out, EngraveImage* image);
 
     // Rubber band and click tests in device units.
