@@ -2,6 +2,7 @@
 
 #include "shape/project_file_version.h"
 #include "shape/work_paths.h"
+#include "tressle/engrave_image.h"
 
 int g_NextShapeId = 1;
 int g_NextArrayGroup = 1;
@@ -42,8 +43,12 @@ void CShape::CloseFigure()
         EditPath().CloseFigure();
 }
 
-PathObject* CShape::GetWorkPaths(float flatness, PathObject** out, EngraveImage* /*image*/)
+PathObject* CShape::GetWorkPaths(float flatness, PathObject** out, EngraveImage* image)
 {
+    if (image != nullptr) { // a vector shape has no bitmap
+        image->pixels = nullptr;
+        image->info.imageBytes = 0;
+    }
     *out = BuildShapeWorkPaths(*this, flatness);
     return *out;
 }

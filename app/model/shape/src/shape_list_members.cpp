@@ -70,6 +70,13 @@ void CShapeList::OffsetAll(float dx, float dy)
     ForEachMember(*this, [&](CShape& s) { s.Offset(dx, dy); });
 }
 
+int CShapeList::SmoothAll(int level)
+{
+    int any = 0;
+    ForEachMember(*this, [&](CShape& s) { any |= s.Smooth(level) != 0 ? 1 : 0; });
+    return any;
+}
+
 void CShapeList::CloseAll()
 {
     ForEachMember(*this, [](CShape& s) { s.CloseFigure(); });

@@ -141,3 +141,56 @@ TEST_F(ShapeTest, StretchOfAFlatShapeStaysFinite)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShapeTest, SmoothingLeavesCurvesAloneAndKeepsFiguresApart)
+{
+    qm::Path curved = Polyline({{0, 0}, {10, 0}}, false);
+    curved.AddBezier({10, 0}, {12, 2}, {12, 4}, {10, 6});
+    CShape withCurve(curved);
+    EXPECT_EQ(withCurve.Smooth(3), 0);
+    EXPECT_EQ(withCurve.GetPath().PointCount(), 5u);
+
+    CShape triangle(Polyline({{0, 0}, {10, 0}, {5, 8}}, true));
+    EXPECT_EQ(triangle.Smooth(1), 1);
+    EXPECT_EQ(triangle.IsClosed(), 1);
+
+    qm::Path frame = Square(0, 0, 10, false);
+    frame.AddPath(Square(3, 3, 4, false), false);
+    CShape part(frame);
+    ASSERT_EQ(part.Smooth(4), 1);
+    EXPECT_EQ(part.GetPath().Figures().size(), 2u);
+    for (const qm::FigureSpan& f : part.GetPath().Figures())
+        EXPECT_TRUE(f.closed);
+    CShapeList list;
+    list.AddTail(&withCurve);
+    EXPECT_EQ(list.SmoothAll(2), 0);
+    list.RemoveAll();
+}
+
+TEST_F(ShapeTest, NearestNodeStartsTheRoute)
+{
+    CShape square(Square(0, 0, 10, false));
+    const qm::PointF node = square.FindNodeNear(9.5f, 10.5f);
+    EXPECT_EQ(node, (qm::PointF{10, 10}));
+    EXPECT_EQ(square.GetPath().Points()[0], (qm::PointF{10, 10}));
+    EXPECT_EQ(square.IsClosed(), 1);
+
+    CShape open(Polyline({{0, 0}, {10, 0}, {10, 10}}, false));
+    EXPECT_EQ(open.FindNodeNear(10, 11), (qm::PointF{0, 0})) << "reversed: the route now ends at the old start";
+    EXPECT_EQ(open.GetPath().Points()[0], (qm::PointF{10, 10}));
+    EXPECT_EQ(open.FindNodeNear(10, 11), (qm::PointF{0, 0})) << "already the right way round";
+}
+
+TEST_F(ShapeTest, CutRouteStartsWhereClicked)
+{
+    CShape square(Square(0, 0, 100, false));
+    ASSERT_EQ(square.InsertNodeAt(50, 1), 1);
+    EXPECT_EQ(square.GetPath().Points()[0], (qm::PointF{50, 0}));
+    EXPECT_EQ(square.InsertNodeAt(50, 50), 0);
+    square.ReverseDirection();
+    EXPECT_EQ(square.IsClosed(), 1);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "services/message_sink.h"
 #include "shape/work_paths.h"
+#include "tressle/engrave_image.h"
 
 #include <string>
 
@@ -272,8 +273,14 @@ TEST_F(ShapeTest, GetWorkPathsStoresTheRing)
 {
     CShape shape(Square(0, 0, 10, false));
     PathObject* out = nullptr;
-    PathObject* ring = shape.GetWorkPaths(kFlat, &out, nullptr);
+    const std::uint8_t bits[4] = {};
+    EngraveImage image{};
+    image.pixels = bits;
+    image.info.imageBytes = 4;
+    PathObject* ring = shape.GetWorkPaths(kFlat, &out, &image);
     EXPECT_EQ(ring, out);
+    EXPECT_EQ(image.pixels, nullptr);
+    EXPECT_EQ(image.info.imageBytes, 0);
     EXPECT_EQ(Objects(ring).size(), 1u);
     FreePathObjects(ring);
     CShape empty;

@@ -42,7 +42,7 @@ public:
     virtual qm::COLORREF GetColor() const { return LayerColor(); }
 
     // The work paths of the outline (see work_paths.h); the caller owns the
-    // ring. Vector shapes leave the image record alone.
+    // ring. A vector shape marks the image record as having no bitmap.
     virtual PathObject* GetWorkPaths(float flatness, PathObject** out, EngraveImage* image);
 
     // Rubber band and click tests in device units.
@@ -53,6 +53,9 @@ public:
     // GetBoundsF in device units, each value truncated towards zero.
     virtual RectI GetBounds() const;
     virtual void InvertColors() {}
+    // Smooths every polyline figure (levels 1 to 4); 1 when the path
+    // changed. Paths with curves are left alone.
+    virtual int Smooth(int level);
 
     // Drawing in device units; a hidden shape draws nothing.
     virtual void Draw(Canvas& canvas, int columns, double columnPitch, int rows, double rowPitch) const;
@@ -73,6 +76,10 @@ public:
     virtual bool Stretch(const qm::RectF& rect, int handle, double dx, double dy, qm::RectF* newRect,
                          int* newHandle);
 
+    virtual void ReverseDirection();
+    // Makes the closed outline start at the point of the segment under the
+    // device point; 1 when a segment was there.
+    virtual int InsertNodeAt(int x, int y);
     // 1 when the path has more than two points and its last one closes.
     virtual int IsClosed() const;
     // Closes the last figure of a path of more than two points.
@@ -80,6 +87,10 @@ public:
 
     // A copy of the path in device units.
     qm::Path CloneScaledPath() const;
+    // Prepares the shape to be worked from near (x, y) and returns where its
+    // route then ends: a closed outline starts at its node nearest the
+    // point, an open one is reversed when its end is the nearer.
+    qm::PointF FindNodeNear(float x, float y);
 
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.

@@ -92,6 +92,8 @@ public:
     qm::RectF GetBoundsF() const;
     RectI GetBounds() const;
     void OffsetAll(float dx, float dy);
+    // 1 when any member was smoothed.
+    int SmoothAll(int level);
     void CloseAll();
     void DrawLeadInOutAll(Canvas& canvas) const;
     void DrawPathAll(Canvas& canvas, double factor) const;
