@@ -19,6 +19,17 @@ std::string_view TrimTrailing(std::string_view line)
     return line;
 }
 
+// A layer marker is a comment line of its own; prolog code that merely
+// mentions a marker in a string does not open a layer.
+bool IsMarker(std::string_view line, std::string_view marker)
+{
+    std::size_t pos = line.find_first_not_of(" \t");
+    if (pos == std::string_view::npos || line[pos] != '%')
+        return false;
+    pos = line.find_first_not_of('%', pos);
+    return pos != std::string_view::npos && line.substr(pos).starts_with(marker);
+}
+
 bool InUnitRange(const std::vector<double>& numbers)
 {
     return std::all_of(numbers.begin(), numbers.end(), [](double v) { return v >= 0.0 && v <= 1.0; });
@@ -44,9 +55,9 @@ AiDrawing CAiReader::Read(std::span<const std::uint8_t> data)
         return {};
     bool insideLayer = false;
     auto handleLine = [&](std::string_view line) {
-        if (line.find(kBeginLayer) != std::string_view::npos)
+        if (IsMarker(line, kBeginLayer))
             insideLayer = true;
-        else if (line.find(kEndLayer) != std::string_view::npos)
+        else if (IsMarker(line, kEndLayer))
             insideLayer = false;
         else if (insideLayer)
             RunLine(line);

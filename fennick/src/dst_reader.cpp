@@ -46,19 +46,9 @@ bool IsDstEndRecord(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3)
     return stitch.dx == 0 && stitch.dy == 0;
 }
 
-template <typename Visit> void CDstReader::ForEachStitch(Visit visit) const
-{
-    DstKind kind = DstKind::Stitch;
-    for (std::size_t i = 0; i + 3 <= records_.size(); i += 3) {
-        const DstStitch stitch = DecodeDstRecord(records_[i], records_[i + 1], records_[i + 2], kind);
-        kind = stitch.kind;
-        visit(stitch);
-    }
-}
-
 bool CDstReader::ReadStitches(std::span<const std::uint8_t> data)
 {
-    records_ = {};
+    stitches_.clear();
     positiveX_ = negativeX_ = positiveY_ = negativeY_ = 0;
     if (data.size() < kDstHeaderBytes + 3)
         return false;
@@ -72,18 +62,22 @@ bool CDstReader::ReadStitches(std::span<const std::uint8_t> data)
     }
     if (end / 3 > kMaxSegments)
         return false;
-    records_ = body.first(end);
+    stitches_.reserve(end / 3);
     std::int64_t x = 0;
     std::int64_t y = 0;
-    ForEachStitch([&](const DstStitch& stitch) {
+    DstKind kind = DstKind::Stitch;
+    for (std::size_t i = 0; i < end; i += 3) {
+        const DstStitch stitch = DecodeDstRecord(body[i], body[i + 1], body[i + 2], kind);
+        kind = stitch.kind;
+        stitches_.push_back(stitch);
         x += stitch.dx;
         y += stitch.dy;
         positiveX_ = std::max(positiveX_, x);
         negativeX_ = std::max(negativeX_, -x);
         positiveY_ = std::max(positiveY_, y);
         negativeY_ = std::max(negativeY_, -y);
-    });
-    return !records_.empty();
+    }
+    return !stitches_.empty();
 }
 
 LayerRing CDstReader::BuildPaths() const
@@ -99,12 +93,12 @@ LayerRing CDstReader::BuildPaths() const
             group.Add(0, std::move(object));
         object.reset();
     };
-    ForEachStitch([&](const DstStitch& stitch) {
+    for (const DstStitch& stitch : stitches_) {
         x += stitch.dx;
         y += stitch.dy;
         if (stitch.kind == DstKind::Jump) {
             finish();
-            return;
+            continue;
         }
         const double px = static_cast<double>(x) * 0.1;
         const double py = static_cast<double>(y) * 0.1;
@@ -117,7 +111,7 @@ LayerRing CDstReader::BuildPaths() const
         }
         lastX = px;
         lastY = py;
-    });
+    }
     finish();
     return group.Take();
 }

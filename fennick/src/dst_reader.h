@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace fennick {
 
@@ -28,8 +29,8 @@ bool IsDstEndRecord(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
 
 class CDstReader {
 public:
-    // Decodes the records after the header up to the end record or the last
-    // whole record; false when there is none.
+    // Decodes the records after the header, up to the end record or the last
+    // whole record, into the stitch list; false when there is none.
     bool ReadStitches(std::span<const std::uint8_t> data);
 
     // One group (layer number 0) of polylines, placed so that every x is 0 or
@@ -41,12 +42,10 @@ public:
     std::int64_t negativeX() const { return negativeX_; }
     std::int64_t positiveY() const { return positiveY_; }
     std::int64_t negativeY() const { return negativeY_; }
-    std::size_t recordCount() const { return records_.size() / 3; }
+    std::size_t recordCount() const { return stitches_.size(); }
 
 private:
-    template <typename Visit> void ForEachStitch(Visit visit) const;
-
-    std::span<const std::uint8_t> records_;
+    std::vector<DstStitch> stitches_;
     std::int64_t positiveX_ = 0;
     std::int64_t negativeX_ = 0;
     std::int64_t positiveY_ = 0;
