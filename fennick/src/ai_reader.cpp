@@ -269,7 +269,7 @@ void CAiReader::StartObject(PathObjectKind kind)
 
 void CAiReader::AddSegmentToObject(Point from, Point to)
 {
-    if (overBudget_ || ++segments_ > kMaxSegments) {
+    if (overBudget_ || ++segments_ > maxSegments_) {
         overBudget_ = true;
         return;
     }

@@ -24,6 +24,9 @@ struct AiDrawing {
 
 class CAiReader {
 public:
+    // Reading gives up (nothing is returned) beyond maxSegments segments.
+    explicit CAiReader(std::size_t maxSegments = kMaxSegments) : maxSegments_(maxSegments) {}
+
     AiDrawing Read(std::span<const std::uint8_t> data);
 
 private:
@@ -65,6 +68,7 @@ private:
     std::size_t segments_ = 0;
     bool overBudget_ = false;
     std::vector<double> numbers_;
+    std::size_t maxSegments_;
 };
 
 } // namespace fennick

@@ -60,7 +60,7 @@ bool CDstReader::ReadStitches(std::span<const std::uint8_t> data)
             break;
         }
     }
-    if (end / 3 > kMaxSegments)
+    if (end / 3 > maxSegments_)
         return false;
     stitches_.reserve(end / 3);
     std::int64_t x = 0;

@@ -29,6 +29,9 @@ bool IsDstEndRecord(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3);
 
 class CDstReader {
 public:
+    // Reading gives up (nothing is returned) beyond maxSegments segments.
+    explicit CDstReader(std::size_t maxSegments = kMaxSegments) : maxSegments_(maxSegments) {}
+
     // Decodes the records after the header, up to the end record or the last
     // whole record, into the stitch list; false when there is none.
     bool ReadStitches(std::span<const std::uint8_t> data);
@@ -50,6 +53,7 @@ private:
     std::int64_t negativeX_ = 0;
     std::int64_t positiveY_ = 0;
     std::int64_t negativeY_ = 0;
+    std::size_t maxSegments_;
 };
 
 } // namespace fennick

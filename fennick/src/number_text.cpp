@@ -1,6 +1,7 @@
 #include "number_text.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -38,6 +39,18 @@ ParsedNumber ParseNumber(std::string_view text)
     const bool startsWithPoint = text[pos] == '.' && pos + 1 < text.size() && IsDigit(text[pos + 1]);
     if (!startsWithDigit && !startsWithPoint)
         return {};
+    // Plain integers, the common case of plotter files, need no floating-point parse.
+    std::size_t digitsEnd = pos;
+    std::uint64_t whole = 0;
+    while (digitsEnd < text.size() && IsDigit(text[digitsEnd]) && digitsEnd - pos < 18)
+        whole = whole * 10 + static_cast<std::uint64_t>(text[digitsEnd++] - '0');
+    if (digitsEnd > pos) {
+        const char next = digitsEnd < text.size() ? text[digitsEnd] : ' ';
+        if (!IsDigit(next) && next != '.' && next != 'e' && next != 'E') {
+            const double wholeValue = static_cast<double>(whole);
+            return {negative ? -wholeValue : wholeValue, digitsEnd};
+        }
+    }
     const char* first = text.data() + pos;
     const char* last = text.data() + text.size();
     double value = 0.0;

@@ -31,6 +31,33 @@ std::string_view SkipSpaces(std::string_view text)
     return text.substr(pos);
 }
 
+// Reads one coordinate at pos; plain integers are read here, anything else by ParseNumber.
+// Returns false when no number starts at pos.
+bool ReadCoordinate(std::string_view args, std::size_t& pos, int& value)
+{
+    std::size_t end = pos;
+    const bool negative = end < args.size() && args[end] == '-';
+    if (end < args.size() && (args[end] == '-' || args[end] == '+'))
+        ++end;
+    const std::size_t digits = end;
+    long long whole = 0;
+    while (end < args.size() && IsDigit(args[end]) && end - digits < 10)
+        whole = whole * 10 + (args[end++] - '0');
+    const char next = end < args.size() ? args[end] : ';';
+    if (end > digits && !IsDigit(next) && next != '.' && next != 'e' && next != 'E') {
+        whole = negative ? -whole : whole;
+        value = TruncateToInt(static_cast<double>(whole));
+        pos = end;
+        return true;
+    }
+    const ParsedNumber number = ParseNumber(args.substr(pos));
+    if (number.length == 0)
+        return false;
+    value = TruncateToInt(number.value);
+    pos += number.length;
+    return true;
+}
+
 } // namespace
 
 LayerRing CPltReader::Read(std::span<const std::uint8_t> data)
@@ -81,11 +108,9 @@ template <typename Action> void CPltReader::ForEachPair(std::string_view args, A
     while (true) {
         while (pos < args.size() && IsSeparator(args[pos]))
             ++pos;
-        const ParsedNumber number = ParseNumber(args.substr(pos));
-        if (number.length == 0)
+        int value = 0;
+        if (!ReadCoordinate(args, pos, value))
             return;
-        pos += number.length;
-        const int value = TruncateToInt(number.value);
         if (!haveX) {
             x = value;
             haveX = true;
@@ -138,7 +163,7 @@ void CPltReader::LineTo(Point to)
 {
     if (overBudget_)
         return;
-    if (++segments_ > kMaxSegments) {
+    if (++segments_ > maxSegments_) {
         overBudget_ = true;
         return;
     }

@@ -15,6 +15,9 @@ inline constexpr int kMaxPltPen = 255;
 
 class CPltReader {
 public:
+    // Reading gives up (nothing is returned) beyond maxSegments segments.
+    explicit CPltReader(std::size_t maxSegments = kMaxSegments) : maxSegments_(maxSegments) {}
+
     // The group ring with the pen number in each group's layer number; null
     // when nothing was drawn or the drawing is larger than the segment budget.
     LayerRing Read(std::span<const std::uint8_t> data);
@@ -42,6 +45,7 @@ private:
     GroupRing groups_;
     std::size_t segments_ = 0;
     bool overBudget_ = false;
+    std::size_t maxSegments_;
 };
 
 } // namespace fennick

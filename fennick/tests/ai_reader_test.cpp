@@ -183,3 +183,20 @@ TEST(AiReader, NothingOutsideLayersAndNoColoursWithoutPaths)
 
 } // namespace
 } // namespace fennick
+
+namespace fennick {
+namespace {
+
+TEST(AiReader, DrawingBeyondTheSegmentBudgetGivesNothing)
+{
+    // Three segments are made on the way: two sides and the trailing point that finishing removes.
+    const std::string text = InLayer({"0 0 m", "1 0 l", "1 1 l", "S"});
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_NE(CAiReader(3).Read(bytes).groups, nullptr);
+    const AiDrawing refused = CAiReader(2).Read(bytes);
+    EXPECT_EQ(refused.groups, nullptr);
+    EXPECT_TRUE(refused.colours.empty());
+}
+
+} // namespace
+} // namespace fennick

@@ -145,3 +145,16 @@ TEST(DstReader, LongRunsOfLargestStepsStayExact)
 
 } // namespace
 } // namespace fennick
+
+namespace fennick {
+namespace {
+
+TEST(DstReader, DesignBeyondTheSegmentBudgetGivesNothing)
+{
+    const Bytes file = DstFile({0x01, 0, 0x03, 0x01, 0, 0x03, 0x01, 0, 0x03});
+    EXPECT_TRUE(CDstReader(3).ReadStitches(file));
+    EXPECT_FALSE(CDstReader(2).ReadStitches(file));
+}
+
+} // namespace
+} // namespace fennick

@@ -113,3 +113,17 @@ TEST(PltReader, TinyAndHostileInputGiveNothingOrWellFormedRings)
 
 } // namespace
 } // namespace fennick
+
+namespace fennick {
+namespace {
+
+TEST(PltReader, DrawingBeyondTheSegmentBudgetGivesNothing)
+{
+    const std::string text = "PD1,1,2,2;PU;PD3,3,4,4;";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    EXPECT_NE(CPltReader(4).Read(bytes), nullptr);
+    EXPECT_EQ(CPltReader(3).Read(bytes), nullptr);
+}
+
+} // namespace
+} // namespace fennick
