@@ -94,5 +94,15 @@ PathObject* AppendPathObjects(PathObject** head, PathObject* ring);
 void ReversePathObject(PathObject* object);
 
 // The dot pattern of engraving over scan-line objects; the source is unchanged.
+// Each segment is taken as a horizontal line at its start y; rows of dots of
+// the given radius lie at pitch P = 2*radius + gap from the start y of the
+// object's first segment, odd rows shifted by P/2, and the offset moves the
+// grid only for lines running in the direction of its sign. keepInside keeps
+// the parts of the lines inside the dots, otherwise the parts between them.
+// Objects whose cut is empty are left out; copies keep the source's box.
+// With enable false, a radius not above 0, a pitch below 0.001 mm or any
+// value not finite, the result is a plain copy of the source. Lines whose
+// position cannot be placed on the grid (not finite) count as missing every
+// row. No piece of zero length is made from a line of non-zero length.
 void ApplyDotPattern(const PathObject* source, PathObject** result, bool enable, bool keepInside,
                      double radius, double gap, double offset);
