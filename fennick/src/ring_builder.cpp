@@ -82,17 +82,4 @@ LayerRing GroupRing::Take()
     return std::move(ring_);
 }
 
-std::size_t CountSegments(const PathObject& object)
-{
-    std::size_t count = 0;
-    if (const PathSegment* head = object.segments) {
-        const PathSegment* s = head;
-        do {
-            ++count;
-            s = s->next;
-        } while (s != head);
-    }
-    return count;
-}
-
 } // namespace fennick

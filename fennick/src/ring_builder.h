@@ -56,7 +56,4 @@ private:
     int lastKey_ = 0;
 };
 
-// Counts the segments of a ring; for checks and for budget accounting.
-std::size_t CountSegments(const PathObject& object);
-
 } // namespace fennick
