@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ using Bytes = std::vector<std::uint8_t>;
 // A 512-byte header of spaces followed by the given records.
 Bytes DstFile(const Bytes& records)
 {
-    Bytes file(kDstHeaderBytes, ' ');
-    file.insert(file.end(), records.begin(), records.end());
+    Bytes file(kDstHeaderBytes + records.size(), ' ');
+    std::copy(records.begin(), records.end(), file.begin() + kDstHeaderBytes);
     return file;
 }
 
