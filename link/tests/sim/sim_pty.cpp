@@ -178,16 +178,12 @@ void SimPtyPort::wait_wire(std::size_t n)
     std::this_thread::sleep_until(wire_free_);
 }
 
+// A paced answer leaves once its last byte would have crossed the wire: the
+// link acts on whole frames only.
 void SimPtyPort::write_paced(std::span<const std::uint8_t> bytes)
 {
-    if (options_.bytes_per_second <= 0) {
-        write_all(bytes);
-        return;
-    }
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        wait_wire(1);
-        write_all(bytes.subspan(i, 1));
-    }
+    wait_wire(bytes.size());
+    write_all(bytes);
 }
 
 void SimPtyPort::write_all(std::span<const std::uint8_t> bytes)
