@@ -98,4 +98,6 @@ ZENTRAC_API int QMXGetState(ControllerHandle handle, unsigned char* state);
 }
 #endif
 
+#include "zentrac/zentrac_transfers.h"
+
 #endif /* ZENTRAC_ZENTRAC_H */
