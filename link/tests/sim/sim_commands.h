@@ -18,6 +18,7 @@ struct ControllerModel {
 struct Answer {
     std::int32_t status = 0;
     Bytes data;
+    bool hang_up_after = false; // the controller restarts once the answer is out
 };
 
 // Unknown command codes answer "not supported".

@@ -185,6 +185,8 @@ void SimController::answer(const Request& request, const Answer& reply, const Fa
         break;
     }
     channel.write(frame);
+    if (reply.hang_up_after)
+        channel.hang_up();
 }
 
 void SimController::violation(std::string text)
