@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "controller_file_name.h"
 #include "link_registry.h"
 #include "message_builders.h"
 #include "test_hex.h"
@@ -272,6 +273,18 @@ TEST_P(Transfers, GarbledUploadsFailWithTheAbort)
     EXPECT_EQ(buffer, pattern(5000));
 }
 
+TEST_P(Transfers, UploadStopsBeforeTheBlockCounterWraps)
+{
+    // 65 535 one-byte blocks would need block number 0xFFFF, the abort.
+    store_.add_program("p", pattern(65535));
+    store_.set_upload_shape({1, 0, 0, false, false});
+    sim::Bytes buffer(65535);
+    std::uint32_t size = 0;
+    EXPECT_EQ(QMXUpProgramToMem(handle_, buffer.data(), 65535, "p", &size), LINK_ERR_NO_TRANSPORT);
+    EXPECT_EQ(store_.aborts(), 1u);
+    EXPECT_EQ(requests_of(1005).size(), 1u + 65534u + 1u);
+}
+
 TEST_P(Transfers, FailedUploadLeavesNoFileAndKeepsTheOldOne)
 {
     store_.add_program("p", pattern(9000));
@@ -318,6 +331,21 @@ TEST_P(Transfers, ProtectedTransferNeedsItsPassword)
     std::uint32_t size = 0;
     ASSERT_EQ(QMXUpFactorySettingToMem(handle_, back.data(), 64, &size), 0);
     EXPECT_EQ(std::string(back.begin(), back.begin() + size), text);
+}
+
+TEST(ControllerFileName, NeverLeavesTheChosenFolder)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"job1.las", true}, {"..x", true}, {"", false}, {".", false}, {"..", false},
+        {"../etc/passwd", false}, {"a/b", false}, {"/abs", false}, {"a\\..\\b", false}, {"tab\there", false},
+    };
+    for (const auto& [name, ok] : cases) {
+        std::string path = "unchanged";
+        EXPECT_EQ(zentrac::LocalPathForControllerFile("/tmp/files", name, path), ok) << name;
+        EXPECT_EQ(path, ok ? std::string("/tmp/files/") + name : "unchanged");
+    }
+    std::string path;
+    EXPECT_FALSE(zentrac::LocalPathForControllerFile("/tmp", std::string(256, 'n'), path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Over, Transfers, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
