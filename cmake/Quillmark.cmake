@@ -7,7 +7,7 @@ endif()
 
 # Warnings for our own targets.
 function(qm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
     $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast> -Werror=return-type)
   if(QM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -1,0 +1,87 @@
+// The fast ordering against the plain one, and the ring invariants of every
+// pass, on seeded random layers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+#include "path_optimizer.h"
+#include "reference_order.h"
+#include "ring_fixtures.h"
+
+namespace tressle {
+namespace {
+
+using test::Ring;
+using test::RingSnapshot;
+
+std::uint64_t Seed() {
+    const std::uint64_t seed = std::random_device{}();
+    std::printf("random seed %llu\n", static_cast<unsigned long long>(seed));
+    return seed;
+}
+
+TEST(OptimizerReference, CellSweepAgreesExactlyWithThePlainSweep) {
+    const std::uint64_t seed = Seed();
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> count(1, 160);
+    const double bands[] = {0.0, 5.0, 30.0, 100.0};
+    for (int round = 0; round < 120; ++round) {
+        Ring fast = test::RandomRing(rng, count(rng));
+        Ring slow = fast.Copy();
+        std::vector<const PathObject*> fastIds, slowIds;
+        for (PathObject* o : fast.Objects()) fastIds.push_back(o);
+        for (PathObject* o : slow.Objects()) slowIds.push_back(o);
+        const double band = bands[round % 4];
+        const int autoStart = (round / 4) % 2;
+        const int side = (round / 8) % 2;
+        std::uniform_real_distribution<double> at(-50.0, 450.0);
+        const double sx = at(rng), sy = at(rng);
+
+        CPathOptimizer o;
+        o.innerToOuter = 0;
+        o.autoStart = autoStart;
+        o.startSide = side;
+        o.startX = sx;
+        o.startY = sy;
+        if (band > 0) {
+            o.cellWidth = o.bandHeight = band;
+            o.defaultBands = 0;
+        }
+        fast.head = o.Optimize(fast.head);
+        slow.head = test::ReferenceSweep(slow.head, {autoStart, side, band, sx, sy});
+        ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
+            << "seed " << seed << " round " << round << " band " << band << " autoStart " << autoStart
+            << " side " << side;
+    }
+}
+
+TEST(OptimizerReference, EveryPassKeepsTheRingWhole) {
+    const std::uint64_t seed = Seed();
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> count(1, 120);
+    for (int round = 0; round < 64; ++round) {
+        Ring ring = test::RandomRing(rng, count(rng));
+        RingSnapshot snap(ring);
+        CPathOptimizer o;
+        o.optimize = round % 2;
+        o.innerToOuter = (round / 2) % 2;
+        o.autoStart = (round / 4) % 2;
+        o.gapOptimize = (round / 8) % 2;
+        o.startSide = (round / 16) % 2;
+        if (round / 32) {
+            o.cellWidth = o.bandHeight = 20.0;
+            o.defaultBands = 0;
+        }
+        ring.head = o.Optimize(ring.head);
+        ASSERT_EQ(snap.Check(ring.head), "") << "seed " << seed << " round " << round;
+        if (!o.optimize) {
+            std::vector<int> same(snap.Order(ring.head).size());
+            for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<int>(i);
+            EXPECT_EQ(snap.Order(ring.head), same) << "seed " << seed << " round " << round;
+        }
+    }
+}
+
+} // namespace
+} // namespace tressle
