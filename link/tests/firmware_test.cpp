@@ -102,11 +102,12 @@ TEST_P(Firmware, TwoPartsReachTheControllerWhichRestarts)
     EXPECT_EQ(commits[1].data, part2);
     EXPECT_EQ(store_.restarts(), 1);
 
-    // The controller went away; it is found again on a new link.
-    ASSERT_TRUE(controller_.wait_until([](const sim::SimController& c) { return c.disconnects() == 1; }));
+    // The controller goes away; it is found again on a new link.
     unsigned char state = 0;
     ASSERT_EQ(QMXSetTimeOut(handle_, 50), 0);
     EXPECT_NE(QMXGetState(handle_, &state), 0);
+    ASSERT_TRUE(controller_.wait_until([](const sim::SimController& c) { return c.disconnects() == 1; }));
+    controller_back();
     open();
     ASSERT_EQ(QMXGetState(handle_, &state), 0);
     EXPECT_EQ(state, 1);
@@ -148,6 +149,6 @@ TEST_P(Firmware, BadFilesAreRefusedBeforeAnyPartIsSent)
     EXPECT_EQ(store_.commits()[0].data, swapped(body));
 }
 
-INSTANTIATE_TEST_SUITE_P(Over, Firmware, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
+INSTANTIATE_TEST_SUITE_P(Over, Firmware, ztest::kBothTransports, ztest::transport_name);
 
 } // namespace

@@ -175,6 +175,6 @@ TEST_P(Programs, ShortRepliesAndFixedMessages)
     EXPECT_EQ(QMXCheckProgramSyntax("G0", text), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Over, Programs, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
+INSTANTIATE_TEST_SUITE_P(Over, Programs, ztest::kBothTransports, ztest::transport_name);
 
 } // namespace

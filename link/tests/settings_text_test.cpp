@@ -199,6 +199,6 @@ TEST_P(SettingsText, CommandTerminatesShortReplies)
     EXPECT_EQ(QMXCommand(handle_, "X=1", nullptr, 0), LINK_ERR_NOT_SUPPORTED);
 }
 
-INSTANTIATE_TEST_SUITE_P(Over, SettingsText, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
+INSTANTIATE_TEST_SUITE_P(Over, SettingsText, ztest::kBothTransports, ztest::transport_name);
 
 } // namespace

@@ -10,24 +10,24 @@
 #include <vector>
 
 #include "link_seams.h"
+#include "pty_fixture.h"
 #include "sim_controller.h"
 #include "sim_frame.h"
+#include "sim_pty.h"
 #include "sim_store.h"
 #include "sim_tcp.h"
 #include "zentrac/zentrac.h"
 
 namespace ztest {
 
-enum class Transport { Tcp };
+enum class Transport { Tcp, Pty };
 
 inline std::string transport_name(const ::testing::TestParamInfo<Transport>& info)
 {
-    switch (info.param) {
-    case Transport::Tcp:
-        return "Tcp";
-    }
-    return "Unknown";
+    return info.param == Transport::Tcp ? "Tcp" : "Pty";
 }
+
+inline const auto kBothTransports = ::testing::Values(Transport::Tcp, Transport::Pty);
 
 class TransferTest : public ::testing::TestWithParam<Transport> {
 protected:
@@ -35,9 +35,16 @@ protected:
     {
         zentrac::seams::reset();
         zentrac::seams::set_message_sequence(0);
-        server_ = std::make_unique<sim::SimTcpServer>(controller_);
-        ASSERT_TRUE(server_->listening());
-        zentrac::seams::set_tcp_port(server_->port());
+        if (GetParam() == Transport::Tcp) {
+            server_ = std::make_unique<sim::SimTcpServer>(controller_);
+            ASSERT_TRUE(server_->listening());
+            zentrac::seams::set_tcp_port(server_->port());
+        } else {
+            com_ = std::make_unique<ComFolder>();
+            ASSERT_FALSE(com_->path().empty());
+            device_ = std::make_unique<sim::SimPtyPort>(controller_, com_->path(), kPort);
+            ASSERT_TRUE(device_->plug());
+        }
         open();
     }
 
@@ -45,7 +52,9 @@ protected:
     {
         if (handle_ != nullptr)
             QMXClose(handle_);
-        server_->stop();
+        if (server_)
+            server_->stop();
+        device_.reset();
         zentrac::seams::reset();
         EXPECT_EQ(controller_.violations(), std::vector<std::string>{});
         EXPECT_EQ(store_.violations(), std::vector<std::string>{});
@@ -57,8 +66,18 @@ protected:
         if (handle_ != nullptr)
             QMXClose(handle_);
         handle_ = nullptr;
-        ASSERT_EQ(QMXOpenEth("127.0.0.1", &handle_), 0);
+        const int rc = GetParam() == Transport::Tcp ? QMXOpenEth("127.0.0.1", &handle_) : QMXOpenCom(kPort, &handle_);
+        ASSERT_EQ(rc, 0);
         ASSERT_EQ(QMXSetTimeOut(handle_, 1000), 0);
+    }
+
+    // The controller came back after a restart: on TCP it listens still, a
+    // serial device is plugged in again.
+    void controller_back()
+    {
+        if (device_) {
+            ASSERT_TRUE(device_->plug());
+        }
     }
 
     // Requests of one code, in order.
@@ -71,9 +90,13 @@ protected:
         return out;
     }
 
+    static constexpr int kPort = 7;
+
+    std::unique_ptr<ComFolder> com_;
     sim::SimController controller_;
     sim::SimStore store_{controller_};
     std::unique_ptr<sim::SimTcpServer> server_;
+    std::unique_ptr<sim::SimPtyPort> device_;
     ControllerHandle handle_ = nullptr;
 };
 

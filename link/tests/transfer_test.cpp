@@ -273,7 +273,10 @@ TEST_P(Transfers, GarbledUploadsFailWithTheAbort)
     EXPECT_EQ(buffer, pattern(5000));
 }
 
-TEST_P(Transfers, UploadStopsBeforeTheBlockCounterWraps)
+// 65 536 exchanges: over TCP only, to stay quick.
+class TransfersOverTcp : public Transfers {};
+
+TEST_P(TransfersOverTcp, UploadStopsBeforeTheBlockCounterWraps)
 {
     // 65 535 one-byte blocks would need block number 0xFFFF, the abort.
     store_.add_program("p", pattern(65535));
@@ -348,6 +351,7 @@ TEST(ControllerFileName, NeverLeavesTheChosenFolder)
     EXPECT_FALSE(zentrac::LocalPathForControllerFile("/tmp", std::string(256, 'n'), path));
 }
 
-INSTANTIATE_TEST_SUITE_P(Over, Transfers, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
+INSTANTIATE_TEST_SUITE_P(Over, Transfers, ztest::kBothTransports, ztest::transport_name);
+INSTANTIATE_TEST_SUITE_P(Over, TransfersOverTcp, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
 
 } // namespace
