@@ -1,0 +1,3 @@
+#include "services/array_copy_preview.h"
+
+ArrayCopyPreview g_ArrayCopyPreview{};

@@ -1,0 +1,147 @@
+// CShape: the vector drawing object. One path in drawing units (mm, y
+// down) with the colour that names its layer, an object id, the stack of
+// group ids that places it in groups, the values that tie it to an array
+// copy and its own lead-in and lead-out settings. Image shapes, composites
+// and the selection derive from it and override part of its operations.
+#pragma once
+
+#include "layers/layer_client.h"
+#include "path2d/path.h"
+#include "platform/byte_io.h"
+#include "rings/path_ring.h"
+#include "shape/record_status.h"
+#include "shape/shape_values.h"
+
+#include <optional>
+#include <vector>
+
+class Canvas;
+struct EngraveImage;
+
+class CShape : public LayerClient {
+public:
+    // An empty path, a new id, colour 0, shown, no groups, leads off.
+    CShape();
+    explicit CShape(const qm::Path& path);
+    CShape& operator=(const CShape&) = delete;
+    ~CShape() override = default;
+
+    // The project-file record: written, or read in place of the current
+    // path and values. A read that fails changes nothing.
+    virtual void SaveLoad(qm::ByteWriter& out) const;
+    virtual RecordResult SaveLoad(qm::ByteReader& in);
+
+    virtual int IsSelected() const { return selected_; }
+    virtual void SetSelected(int selected) { selected_ = selected; }
+    virtual CShape* GetParent() const { return parent_; }
+    virtual void SetParent(CShape* parent) { parent_ = parent; }
+    virtual int GetId() const { return id_; }
+    virtual ShapeType GetType() const { return SHAPE_VECTOR; }
+    // A new object with a new id, this path and this colour; nothing else.
+    virtual CShape* Clone() const;
+    virtual qm::COLORREF GetColor() const { return LayerColor(); }
+
+    // The work paths of the outline (see work_paths.h); the caller owns the
+    // ring. A vector shape marks the image record as having no bitmap.
+    virtual PathObject* GetWorkPaths(float flatness, PathObject** out, EngraveImage* image);
+
+    // Rubber band and click tests in device units.
+    virtual int IntersectsRect(int x, int y, int width, int height) const;
+    virtual int HitTest(int x, int y) const;
+    // The box of the outline flattened at 0.002 mm; (0,0,0,0) when empty.
+    virtual qm::RectF GetBoundsF() const;
+    // GetBoundsF in device units, each value truncated towards zero.
+    virtual RectI GetBounds() const;
+    virtual void InvertColors() {}
+    // Smooths every polyline figure (levels 1 to 4); 1 when the path
+    // changed. Paths with curves are left alone.
+    virtual int Smooth(int level);
+
+    // Drawing in device units; a hidden shape draws nothing.
+    virtual void Draw(Canvas& canvas, int columns, double columnPitch, int rows, double rowPitch) const;
+    virtual void DrawPath(Canvas& canvas, double factor) const;
+    virtual void DrawLeadInOut(Canvas& canvas) const;
+    virtual void DrawNodeHandles(Canvas& canvas) const;
+
+    virtual void Offset(float dx, float dy);
+    virtual void Scale(float sx, float sy, float cx, float cy);
+    // Rotates about c by the angle from the direction c->p1 to c->p2.
+    virtual void RotateByPoints(float cx, float cy, float x1, float y1, float x2, float y2);
+    // Positive angles turn clockwise on the screen.
+    virtual void Rotate(float angle, float cx, float cy);
+    virtual void MirrorHorz(float x);
+    virtual void MirrorVert(float y);
+    // Maps every point with StretchPointByHandle from the selection
+    // rectangle `rect`; returns false (outputs untouched) for no drag.
+    virtual bool Stretch(const qm::RectF& rect, int handle, double dx, double dy, qm::RectF* newRect,
+                         int* newHandle);
+
+    virtual void ReverseDirection();
+    // Makes the closed outline start at the point of the segment under the
+    // device point; 1 when a segment was there.
+    virtual int InsertNodeAt(int x, int y);
+    // 1 when the path has more than two points and its last one closes.
+    virtual int IsClosed() const;
+    // Closes the last figure of a path of more than two points.
+    virtual void CloseFigure();
+
+    // A copy of the path in device units.
+    qm::Path CloneScaledPath() const;
+    // Prepares the shape to be worked from near (x, y) and returns where its
+    // route then ends: a closed outline starts at its node nearest the
+    // point, an open one is reversed when its end is the nearer.
+    qm::PointF FindNodeNear(float x, float y);
+
+    const qm::Path& GetPath() const { return path_; }
+    // Replaces the outline.
+    void SetPath(const qm::Path& path);
+
+    int IsShown() const { return shown_; }
+    void SetShown(int shown) { shown_ = shown; }
+
+    const std::vector<int>& GroupIds() const { return groupIds_; }
+    std::vector<int>& GroupIds() { return groupIds_; }
+
+    int GetArrayGroup() const { return arrayGroup_; }
+    int GetArrayColumn() const { return arrayColumn_; }
+    int GetArrayRow() const { return arrayRow_; }
+    void SetArrayPlace(int group, int column, int row);
+
+    const ShapeLead& Lead() const { return lead_; }
+    void SetLead(const ShapeLead& lead) { lead_ = lead; }
+
+protected:
+    // Copy construction for Clone: the path and the colour.
+    CShape(const CShape& source);
+
+    // Every change of the outline goes through here.
+    qm::Path& EditPath();
+    // Maps every point and rebuilds the path with its old types.
+    template <typename Map>
+    void MapPoints(Map map);
+
+private:
+    qm::Path path_;
+    CShape* parent_ = nullptr;
+    int selected_ = 0;
+    int id_ = 0;
+    int shown_ = 1;
+    std::vector<int> groupIds_;
+    int arrayGroup_ = 0;
+    int arrayColumn_ = 0;
+    int arrayRow_ = 0;
+    ShapeLead lead_;
+    mutable std::optional<qm::RectF> bounds_; // GetBoundsF, until the path changes
+};
+
+template <typename Map>
+void CShape::MapPoints(Map map)
+{
+    std::vector<qm::PointF> points(path_.Points().begin(), path_.Points().end());
+    std::vector<std::uint8_t> types(path_.Types().begin(), path_.Types().end());
+    for (qm::PointF& p : points)
+        p = map(p);
+    qm::Path rebuilt(path_.GetFillMode());
+    if (qm::Path::FromArrays(points, types, rebuilt, path_.GetFillMode()) == qm::PathStatus::Ok)
+        EditPath() = std::move(rebuilt);
+}

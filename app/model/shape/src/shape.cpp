@@ -1,0 +1,54 @@
+#include "shape/shape.h"
+
+#include "shape/project_file_version.h"
+#include "shape/work_paths.h"
+#include "tressle/engrave_image.h"
+
+int g_NextShapeId = 1;
+int g_NextArrayGroup = 1;
+std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
+
+CShape::CShape() : id_(g_NextShapeId++) {}
+
+CShape::CShape(const qm::Path& path) : path_(path), id_(g_NextShapeId++) {}
+
+CShape::CShape(const CShape& source) : LayerClient(source), path_(source.path_), id_(g_NextShapeId++) {}
+
+CShape* CShape::Clone() const { return new CShape(*this); }
+
+void CShape::SetPath(const qm::Path& path) { EditPath() = path; }
+
+qm::Path& CShape::EditPath()
+{
+    bounds_.reset();
+    return path_;
+}
+
+void CShape::SetArrayPlace(int group, int column, int row)
+{
+    arrayGroup_ = group;
+    arrayColumn_ = column;
+    arrayRow_ = row;
+}
+
+int CShape::IsClosed() const
+{
+    const auto types = path_.Types();
+    return types.size() > 2 && qm::ClosesFigure(types.back()) ? 1 : 0;
+}
+
+void CShape::CloseFigure()
+{
+    if (path_.PointCount() > 2 && !qm::ClosesFigure(path_.Types().back()))
+        EditPath().CloseFigure();
+}
+
+PathObject* CShape::GetWorkPaths(float flatness, PathObject** out, EngraveImage* image)
+{
+    if (image != nullptr) { // a vector shape has no bitmap
+        image->pixels = nullptr;
+        image->info.imageBytes = 0;
+    }
+    *out = BuildShapeWorkPaths(*this, flatness);
+    return *out;
+}

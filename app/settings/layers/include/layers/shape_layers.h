@@ -1,0 +1,19 @@
+// The layer operations of drawing objects (CShape::AttachLayer,
+// ReleaseLayer and SetColor call them).
+#pragma once
+
+#include "layers/layer_client.h"
+#include "platform/win_types.h"
+
+// Brings the object's colour into use. Returns FindOrAllocLayer's result;
+// when the table is full and refuses the colour, the object keeps its colour
+// and has no layer (see TakeLayerRefusals).
+int AttachShapeLayer(LayerClient* object);
+
+// Takes the object's slot out of use when no object of the document is on
+// it; 1 when it did. Called after the object has left the document.
+int ReleaseShapeLayer(LayerClient* object);
+
+// Moves the object to the layer of `color`; 1 when it moved. A colour the
+// full table refuses leaves the object on its layer (result 0).
+int AssignShapeLayer(LayerClient* object, qm::COLORREF color);

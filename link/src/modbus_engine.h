@@ -1,0 +1,111 @@
+// The Modbus master engine of one link: frames requests, parses the byte
+// stream that the transport delivers and hands the matching reply to the
+// waiting sender.
+//
+// Sending runs on the caller's thread (one transaction at a time, guarded by
+// the link's exchange lock); feed() runs on the transport's receive thread.
+// The waiting flag, the reply and its completion are shared between the two
+// and live under one mutex.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <span>
+
+#include "engine_codes.h"
+#include "frame_parser.h"
+
+namespace zentrac {
+
+// The message sequence counter shared by every link of the process.
+extern std::atomic<std::uint16_t> g_MessageSequence;
+
+// What the engine needs from the link that owns it.
+class EngineHost {
+public:
+    // Hands one complete frame to the transport; a LinkError code.
+    virtual int send_frame(std::span<const std::uint8_t> frame) = 0;
+    // Millisecond tick that wraps at 2^32, for the gap rule.
+    virtual std::uint32_t now_ms() = 0;
+    // An unsolicited function-71 message (from its length field on).
+    virtual void on_controller_message(std::span<const std::uint8_t> message) = 0;
+
+protected:
+    ~EngineHost() = default;
+};
+
+// A reply message (CommandReply) copied out of its frame.
+struct ReplyMessage {
+    std::array<std::uint8_t, kMaxFrame> bytes{};
+    std::size_t size = 0;
+    std::span<const std::uint8_t> view() const { return {bytes.data(), size}; }
+};
+
+class ModbusEngine {
+public:
+    explicit ModbusEngine(EngineHost& host) : host_(host) {}
+    ModbusEngine(const ModbusEngine&) = delete;
+    ModbusEngine& operator=(const ModbusEngine&) = delete;
+
+    // Receive side: every chunk the transport reads.
+    void feed(std::span<const std::uint8_t> bytes);
+    // Forgets a partial frame; only while no feed() runs (transport opening).
+    void reset_parser();
+
+    // One function-70 request stamped with the next sequence number, and its
+    // reply. An engine code (0, 501, 502, 503, 510, 520 + n) or the
+    // transport's code when sending fails.
+    int transact70(std::span<const std::uint8_t> message, ReplyMessage& reply, int timeout_ms);
+    // One function-70 request sent as it is, without waiting.
+    int send70(std::span<const std::uint8_t> message);
+    // One request of a standard function (1, 3, 5, 6, 15, 16), given up to
+    // its checksum, and its reply frame whole. An engine code: 520 + n for
+    // exception n (modbus_master.cpp).
+    int transact_standard(std::span<const std::uint8_t> request, ReplyMessage& reply_frame, int timeout_ms);
+
+    // Wakes a waiting sender and makes every later wait end at once.
+    void cancel();
+
+    std::uint64_t dropped(DropReason reason) const
+    {
+        return dropped_[static_cast<std::size_t>(reason)].load();
+    }
+    std::uint64_t controller_messages() const { return controller_messages_.load(); }
+
+private:
+    int build_frame(std::span<const std::uint8_t> message, bool stamp);
+    void on_frame(std::span<const std::uint8_t> frame);
+    void count_drop(DropReason reason);
+    int check_reply(ReplyMessage& reply);
+
+    EngineHost& host_;
+
+    // Caller side, under the link's exchange lock.
+    std::array<std::uint8_t, kMaxFrame> transmit_{};
+    std::size_t transmit_size_ = 0;
+
+    // Receive side, on the transport thread only.
+    FrameParser parser_;
+    std::uint32_t last_receive_ = 0;
+
+    // Shared between both sides.
+    std::mutex mutex_;
+    std::condition_variable reply_ready_;
+    bool waiting_ = false;
+    bool complete_ = false;
+    bool cancelled_ = false;
+    std::uint8_t expect_function_ = 0;
+    std::uint16_t expect_code_ = 0;
+    std::uint16_t expect_sequence_ = 0;
+    std::array<std::uint8_t, kMaxFrame> reply_frame_{};
+    std::size_t reply_size_ = 0;
+
+    std::array<std::atomic<std::uint64_t>, kDropReasonCount> dropped_{};
+    std::atomic<std::uint64_t> controller_messages_{0};
+};
+
+} // namespace zentrac

@@ -1,0 +1,142 @@
+#include "path_test_util.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace qm {
+namespace {
+
+using test::PointsOf;
+using test::TypesOf;
+
+struct Cubic {
+    PointF p[4];
+    PointF At(double t) const
+    {
+        double c = 1 - t;
+        auto f = [&](float a, float b, float d, float e) {
+            return static_cast<float>(c * c * c * a + 3 * t * c * c * b + 3 * t * t * c * d + t * t * t * e);
+        };
+        return {f(p[0].x, p[1].x, p[2].x, p[3].x), f(p[0].y, p[1].y, p[2].y, p[3].y)};
+    }
+};
+
+double Distance(PointF a, PointF b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+double DistanceToChord(PointF q, PointF a, PointF b)
+{
+    double vx = double(b.x) - a.x, vy = double(b.y) - a.y;
+    double len2 = vx * vx + vy * vy;
+    double u = len2 > 0 ? ((q.x - a.x) * vx + (q.y - a.y) * vy) / len2 : 0;
+    u = std::clamp(u, 0.0, 1.0);
+    return std::hypot(q.x - (a.x + u * vx), q.y - (a.y + u * vy));
+}
+
+// Largest distance from any sample of the curve to the polyline, and from any
+// polyline point to the curve samples.
+void ExpectWithin(const Cubic& c, const Path& flat, double flatness, double scale)
+{
+    const auto pts = flat.Points();
+    constexpr int kSamples = 2000;
+    std::vector<PointF> curve;
+    for (int i = 0; i <= kSamples; ++i)
+        curve.push_back(c.At(double(i) / kSamples));
+    double worstChord = 0;
+    for (PointF q : curve) {
+        double best = std::numeric_limits<double>::max();
+        for (std::size_t i = 1; i < pts.size(); ++i)
+            best = std::min(best, DistanceToChord(q, pts[i - 1], pts[i]));
+        worstChord = std::max(worstChord, best);
+    }
+    EXPECT_LE(worstChord, flatness + 1e-6 * scale);
+    for (PointF q : pts) {
+        double best = std::numeric_limits<double>::max();
+        for (std::size_t i = 1; i < curve.size(); ++i)
+            best = std::min(best, DistanceToChord(q, curve[i - 1], curve[i]));
+        EXPECT_LE(best, 1e-5 * scale) << "a flattened point off the curve";
+    }
+}
+
+TEST(PathFlatten, CircleStaysWithinFlatnessOfItsRadiusAndGainsPointsAsFlatnessShrinks)
+{
+    // A cubic quarter circle strays 0.027 % of the radius from the true circle.
+    const double r = 5, arcError = 2.8e-4 * r;
+    std::size_t lastCount = 0;
+    for (float f : {1.0f, 0.1f, 0.02f, 0.002f}) {
+        Path p;
+        p.AddEllipse(0, 0, 10, 10);
+        ASSERT_EQ(p.Flatten(f), PathStatus::Ok);
+        const auto pts = p.Points();
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            EXPECT_NEAR(Distance(pts[i], {5, 5}), r, arcError + 1e-5) << "flatness " << f;
+            PointF mid{(pts[i].x + pts[(i + 1) % pts.size()].x) / 2, (pts[i].y + pts[(i + 1) % pts.size()].y) / 2};
+            EXPECT_GE(Distance(mid, {5, 5}), r - f - arcError - 1e-5) << "flatness " << f;
+        }
+        EXPECT_GT(pts.size(), lastCount);
+        lastCount = pts.size();
+        EXPECT_EQ(p.Types().front(), kPointStart);
+        EXPECT_EQ(p.Types().back(), kPointLine | kPointClose);
+        EXPECT_EQ(p.Points().back(), p.Points().front());
+    }
+}
+
+TEST(PathFlatten, RandomCubicsStayWithinFlatness)
+{
+    const unsigned seed = std::random_device{}();
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::printf("random cubic seed %u\n", seed);
+    for (int n = 0; n < 12; ++n) {
+        Cubic c{{{coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}}};
+        for (float f : {0.5f, 0.02f}) {
+            Path p;
+            p.AddBezier(c.p[0], c.p[1], c.p[2], c.p[3]);
+            p.Flatten(f);
+            ExpectWithin(c, p, f, 100);
+        }
+    }
+}
+
+TEST(PathFlatten, LinesAndFlagsPassUnchanged)
+{
+    Path p;
+    const std::vector<PointF> pts = {{0, 0}, {1, 0}, {1, 1}, {5, 5}, {6, 5}};
+    const std::vector<std::uint8_t> types = {0, 1 | kPointMarker, 1 | kPointClose, 0, 1 | kPointDashMode};
+    ASSERT_EQ(Path::FromArrays(pts, types, p), PathStatus::Ok);
+    p.Flatten(0.01f);
+    EXPECT_EQ(PointsOf(p), pts);
+    EXPECT_EQ(TypesOf(p), types);
+
+    Path curve;
+    curve.AddBezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
+    curve.AddLine(10, 0, 20, 0);
+    Path withFlag;
+    std::vector<std::uint8_t> flagged = TypesOf(curve);
+    flagged[3] |= kPointMarker;
+    Path::FromArrays(curve.Points(), flagged, withFlag);
+    withFlag.Flatten(0.1f);
+    const auto t = withFlag.Types();
+    EXPECT_EQ(std::count(t.begin(), t.end(), kPointLine | kPointMarker), 1); // on the curve's end point
+    EXPECT_EQ(withFlag.Points()[std::find(t.begin(), t.end(), kPointLine | kPointMarker) - t.begin()],
+              (PointF{10, 0}));
+}
+
+TEST(PathFlatten, FlatnessIsClampedFromBelow)
+{
+    auto countAt = [](float f) {
+        Path p;
+        p.AddEllipse(0, 0, 10, 10);
+        p.Flatten(f);
+        return p.PointCount();
+    };
+    const std::size_t least = countAt(Path::kMinFlatness);
+    EXPECT_EQ(countAt(0.0f), least);
+    EXPECT_EQ(countAt(-1.0f), least);
+    EXPECT_EQ(countAt(std::numeric_limits<float>::quiet_NaN()), least);
+    EXPECT_EQ(countAt(std::numeric_limits<float>::infinity()), 5u); // one chord a cubic
+}
+
+} // namespace
+} // namespace qm

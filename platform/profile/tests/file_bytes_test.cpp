@@ -1,0 +1,86 @@
+#include "profile/file_bytes.h"
+
+#include "qm_test/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using qm::test::ReadAll;
+using qm::test::TempFolder;
+
+std::size_t EntryCount(const std::filesystem::path& folder)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+TEST(FileBytes, ReadsAndReplacesKeepingThePermissions)
+{
+    TempFolder folder;
+    const std::string path = folder.File("a.ini");
+    std::string bytes;
+    EXPECT_EQ(qm::ReadFileBytes(path, bytes), qm::ReadStatus::Missing);
+    EXPECT_EQ(qm::ReadFileBytes("", bytes), qm::ReadStatus::Missing);
+    EXPECT_EQ(qm::ReadFileBytes(folder.Path().string(), bytes), qm::ReadStatus::Failed);
+
+    ASSERT_TRUE(qm::WriteFileAtomically(path, std::string("one\0two", 7)));
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_TRUE(qm::WriteFileAtomically(path, "second"));
+    EXPECT_EQ(qm::ReadFileBytes(path, bytes), qm::ReadStatus::Ok);
+    EXPECT_EQ(bytes, "second");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(EntryCount(folder.Path()), 1u);
+}
+
+TEST(FileBytes, FailedReplacementLeavesTheOldFile)
+{
+    TempFolder folder;
+    EXPECT_FALSE(qm::WriteFileAtomically(folder.File("none/a.ini"), "x"));
+    EXPECT_FALSE(qm::WriteFileAtomically("", "x"));
+
+    // A target that is a folder cannot be replaced; nothing is left behind.
+    std::filesystem::create_directory(folder.File("dir"));
+    EXPECT_FALSE(qm::WriteFileAtomically(folder.File("dir"), "x"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("dir")));
+    EXPECT_EQ(EntryCount(folder.Path()), 1u);
+}
+
+TEST(FileBytes, WriteFailingHalfwayLeavesTheOldFile)
+{
+    TempFolder folder;
+    const std::string path = folder.File("Layers.cfg");
+    ASSERT_TRUE(qm::WriteFileAtomically(path, "old contents"));
+
+    // The child may write 100 bytes per file; the write of a longer file fails.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool ok = qm::WriteFileAtomically(path, std::string(5000, 'n'));
+        ::_exit(ok ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
+    EXPECT_EQ(ReadAll(path), "old contents");
+    EXPECT_EQ(EntryCount(folder.Path()), 1u);
+}
+
+} // namespace
