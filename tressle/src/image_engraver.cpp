@@ -67,9 +67,8 @@ void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, Scan
 CImageEngraver::~CImageEngraver() { FreeBitmaps(); }
 
 int CImageEngraver::LoadBitmap(EngraveImage image) {
-    if (!(image.width > 0.0) || !(image.height > 0.0)) return 0;
-    if (!IsUsableEngraveImage(image)) return 0;
     FreeBitmaps();
+    if (!IsUsableEngraveImage(image)) return 0;
     EngraveImageInfo info = image.info;
     info.xPelsPerMeter = PelsPerMeter(info.widthPx, image.width);
     info.yPelsPerMeter = PelsPerMeter(info.heightPx, image.height);
