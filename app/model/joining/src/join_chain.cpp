@@ -17,6 +17,7 @@ JoinChain::JoinChain(const qm::Path& path) : fillMode_(path.GetFillMode())
     back_.push_back({&path, false});
     if (HasClosedFigure(path))
         stepwise_ = path;
+    UpdateEnds();
 }
 
 JoinChain::Piece JoinChain::At(std::size_t i) const
@@ -42,20 +43,16 @@ void JoinChain::PushFront(Piece piece)
 
 void JoinChain::Flip() { flipped_ = !flipped_; }
 
-qm::PointF JoinChain::First() const
+void JoinChain::UpdateEnds()
 {
-    if (IsStepwise())
-        return stepwise_->Points().front();
-    const Piece p = At(0);
-    return p.reversed ? p.path->Points().back() : p.path->Points().front();
-}
-
-qm::PointF JoinChain::Last() const
-{
-    if (IsStepwise())
-        return stepwise_->Points().back();
-    const Piece p = At(Count() - 1);
-    return p.reversed ? p.path->Points().front() : p.path->Points().back();
+    if (IsStepwise()) {
+        first_ = stepwise_->Points().front();
+        last_ = stepwise_->Points().back();
+        return;
+    }
+    const Piece head = At(0), tail = At(Count() - 1);
+    first_ = head.reversed ? head.path->Points().back() : head.path->Points().front();
+    last_ = tail.reversed ? tail.path->Points().front() : tail.path->Points().back();
 }
 
 void JoinChain::MakeStepwise()
@@ -71,9 +68,22 @@ void JoinChain::Reverse()
         ReversePathFigures(*stepwise_);
     else
         Flip();
+    UpdateEnds();
 }
 
 void JoinChain::Append(JoinChain& other, bool reverseOther)
+{
+    AppendPieces(other, reverseOther);
+    UpdateEnds();
+}
+
+void JoinChain::Prepend(JoinChain& other)
+{
+    PrependPieces(other);
+    UpdateEnds();
+}
+
+void JoinChain::AppendPieces(JoinChain& other, bool reverseOther)
 {
     changed_ = true;
     if (IsStepwise() || other.IsStepwise()) {
@@ -99,7 +109,7 @@ void JoinChain::Append(JoinChain& other, bool reverseOther)
     flipped_ = other.flipped_;
 }
 
-void JoinChain::Prepend(JoinChain& other)
+void JoinChain::PrependPieces(JoinChain& other)
 {
     changed_ = true;
     if (IsStepwise() || other.IsStepwise()) {

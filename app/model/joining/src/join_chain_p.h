@@ -23,8 +23,8 @@ public:
     // A chain of just `path`, which must outlive the chain.
     explicit JoinChain(const qm::Path& path);
 
-    qm::PointF First() const;
-    qm::PointF Last() const;
+    qm::PointF First() const { return first_; }
+    qm::PointF Last() const { return last_; }
     // True once the chain differs from the path it began with.
     bool Changed() const { return changed_; }
 
@@ -51,6 +51,10 @@ private:
     void Flip();
     bool IsStepwise() const { return stepwise_.has_value(); }
     void MakeStepwise();
+    void AppendPieces(JoinChain& other, bool reverseOther);
+    void PrependPieces(JoinChain& other);
+    // Reads the ends back after a change.
+    void UpdateEnds();
 
     // Pieces in stored order: front_ reversed, then back_. When flipped_ the
     // path runs through them backwards, each piece reversed.
@@ -59,6 +63,8 @@ private:
     bool flipped_ = false;
     bool changed_ = false;
     qm::FillMode fillMode_;
+    qm::PointF first_;
+    qm::PointF last_;
     std::optional<qm::Path> stepwise_;
 };
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <memory>
+#include <optional>
 
 bool EndsMatch(qm::PointF a, qm::PointF b, float tolerance)
 {
@@ -77,14 +77,16 @@ double Extent(std::span<CShape* const> shapes)
 class Joiner {
 public:
     Joiner(float tolerance, std::span<CShape* const> shapes)
-        : tolerance_(tolerance), shapes_(shapes), chains_(shapes.size()), absorbed_(shapes.size(), false), grid_(tolerance, Extent(shapes))
+        : tolerance_(tolerance), shapes_(shapes), chains_(shapes.size()), colors_(shapes.size()),
+          absorbed_(shapes.size(), false), grid_(tolerance, Extent(shapes))
     {
         for (std::uint32_t i = 0; i < shapes.size(); ++i) {
             const CShape& s = *shapes[i];
             if (CountsAsClosed(s) || s.GetPath().IsEmpty())
                 continue;
-            chains_[i] = std::make_unique<JoinChain>(s.GetPath());
-            Index(i, true);
+            chains_[i].emplace(s.GetPath());
+            colors_[i] = s.GetColor();
+            Index(i);
         }
     }
 
@@ -99,7 +101,6 @@ public:
                 result.shapes.push_back(shapes_[i]);
                 continue;
             }
-            Index(i, false);
             if (JoinIntoPartner(i)) {
                 result.absorbed.push_back(shapes_[i]);
                 continue;
@@ -111,44 +112,61 @@ public:
     }
 
 private:
-    void Index(std::uint32_t i, bool insert)
+    // A tolerance below zero, or not a number, matches no two points.
+    bool CanMatch() const { return tolerance_ >= 0.0f; }
+
+    void Index(std::uint32_t i)
     {
-        if (!canMatch())
-            return;
-        const qm::COLORREF c = shapes_[i]->GetColor();
-        for (qm::PointF p : {chains_[i]->First(), chains_[i]->Last()})
-            insert ? grid_.Insert(i, c, p) : grid_.Erase(i, c, p);
+        if (CanMatch()) {
+            grid_.Insert(i, colors_[i], chains_[i]->First());
+            grid_.Insert(i, colors_[i], chains_[i]->Last());
+        }
     }
 
-    // A tolerance below zero, or not a number, matches no two points.
-    bool canMatch() const { return tolerance_ >= 0.0f; }
+    // Stores the ends of `g` that are new since it had the ends `was`.
+    void Reindex(std::uint32_t g, qm::PointF wasFirst, qm::PointF wasLast)
+    {
+        for (qm::PointF p : {chains_[g]->First(), chains_[g]->Last()})
+            if (!(p == wasFirst) && !(p == wasLast))
+                grid_.Insert(g, colors_[g], p);
+    }
 
     bool JoinIntoPartner(std::uint32_t i)
     {
-        if (!canMatch())
+        if (!CanMatch())
             return false;
         JoinChain& p = *chains_[i];
         const qm::PointF f = p.First();
         const qm::PointF l = p.Last();
-        const qm::COLORREF color = shapes_[i]->GetColor();
         std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
         Meeting how = Meeting::None;
-        const auto consider = [&](std::uint32_t g) {
-            if (g >= best)
-                return;
-            const Meeting m = MeetingOf(f, l, *chains_[g], tolerance_);
-            if (m != Meeting::None) {
-                best = g;
-                how = m;
+        const auto consider = [&](std::uint32_t g, EndPointGrid::CellId cell) {
+            if (g == i)
+                return true;
+            // Shapes before i have had their turn and hold no chain; an
+            // entry of an end that has moved on no longer holds.
+            if (!chains_[g])
+                return false;
+            const JoinChain& c = *chains_[g];
+            if (!grid_.InCell(c.First(), cell) && !grid_.InCell(c.Last(), cell))
+                return false;
+            if (g < best) {
+                const Meeting m = MeetingOf(f, l, c, tolerance_);
+                if (m != Meeting::None) {
+                    best = g;
+                    how = m;
+                }
             }
+            return true;
         };
-        grid_.ForEachNear(color, f, consider);
-        grid_.ForEachNear(color, l, consider);
+        grid_.ForEachNear(colors_[i], f, consider);
+        grid_.ForEachNear(colors_[i], l, consider);
         if (how == Meeting::None)
             return false;
-        Index(best, false);
-        Absorb(*chains_[best], p, how);
-        Index(best, true);
+        JoinChain& g = *chains_[best];
+        const qm::PointF wasFirst = g.First(), wasLast = g.Last();
+        Absorb(g, p, how);
+        Reindex(best, wasFirst, wasLast);
         chains_[i].reset();
         absorbed_[i] = true;
         return true;
@@ -170,7 +188,8 @@ private:
 
     float tolerance_;
     std::span<CShape* const> shapes_;
-    std::vector<std::unique_ptr<JoinChain>> chains_; // for shapes open for joining
+    std::vector<std::optional<JoinChain>> chains_; // for shapes open for joining
+    std::vector<qm::COLORREF> colors_;
     std::vector<bool> absorbed_;
     EndPointGrid grid_;
 };
