@@ -36,10 +36,51 @@ std::vector<qm::PointF> ScaledFlatPoints(const CShape& shape, float k)
     return {flat.Points().begin(), flat.Points().end()};
 }
 
-bool Contains(const qm::RectF& c, const qm::RectF& s)
-{
-    return c.x <= s.x && c.y <= s.y && s.x + s.width <= c.x + c.width && s.y + s.height <= c.y + c.height;
-}
+// The bounds in size order, one array per edge, scanned a block at a time.
+class SortedBounds {
+public:
+    SortedBounds(const std::vector<Checked>& shapes, const std::vector<std::size_t>& order)
+    {
+        for (std::size_t i : order) {
+            const qm::RectF& r = shapes[i].bounds;
+            left_.push_back(r.x);
+            top_.push_back(r.y);
+            right_.push_back(r.x + r.width);
+            bottom_.push_back(r.y + r.height);
+        }
+    }
+
+    // The first index from `from` on whose bounds contain those of `inner`
+    // (inclusive on all sides); the count when there is none.
+    std::size_t NextContaining(std::size_t inner, std::size_t from) const
+    {
+        const float x = left_[inner], y = top_[inner], r = right_[inner], b = bottom_[inner];
+        const std::size_t n = left_.size();
+        std::size_t i = from;
+        const float *l = left_.data(), *t = top_.data(), *rr = right_.data(), *bb = bottom_.data();
+        for (; i + kBlock <= n; i += kBlock) {
+            int any = 0;
+            for (std::size_t k = i; k < i + kBlock; ++k)
+                any |= (l[k] <= x ? 1 : 0) & (t[k] <= y ? 1 : 0) & (r <= rr[k] ? 1 : 0) & (b <= bb[k] ? 1 : 0);
+            if (any != 0)
+                break;
+        }
+        for (; i < n; ++i)
+            if (Holds(i, x, y, r, b))
+                return i;
+        return n;
+    }
+
+private:
+    static constexpr std::size_t kBlock = 16;
+
+    bool Holds(std::size_t k, float x, float y, float r, float b) const
+    {
+        return (left_[k] <= x) & (top_[k] <= y) & (r <= right_[k]) & (b <= bottom_[k]);
+    }
+
+    std::vector<float> left_, top_, right_, bottom_;
+};
 
 // Sort key: an undefined size counts as larger than any.
 float SizeKey(float v) { return std::isnan(v) ? INFINITY : v; }
@@ -87,16 +128,14 @@ void CheckPointOverlap(const CShapeList& shapes, CShapeList& result, float toler
         if (s->GetType() != SHAPE_IMAGE)
             checked.push_back({s, s->GetBoundsF(), ScaledFlatPoints(*s, k)});
     const std::vector<std::size_t> order = SizeOrder(checked);
+    const SortedBounds bounds(checked, order);
     for (std::size_t a = 0; a < order.size(); ++a) {
         Checked& small = checked[order[a]];
-        for (std::size_t b = a + 1; b < order.size(); ++b) {
-            const Checked& large = checked[order[b]];
-            if (Contains(large.bounds, small.bounds) &&
-                ArePointsCovered(small.points, large.points, kScaledTolerance) != 0) {
+        for (std::size_t b = bounds.NextContaining(a, a + 1); b < order.size(); b = bounds.NextContaining(a, b + 1))
+            if (ArePointsCovered(small.points, checked[order[b]].points, kScaledTolerance) != 0) {
                 result.AddTail(small.shape);
                 break;
             }
-        }
         std::vector<qm::PointF>().swap(small.points);
     }
 }
