@@ -6,6 +6,7 @@
 #include "shape/shape.h"
 #include "work_path_plan_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>

@@ -6,8 +6,10 @@
 
 namespace {
 
-// A hit is always checked against the table, so a stale entry costs one
-// rebuild; a miss is trusted, which is why direct writers invalidate.
+// A hit is checked against the table, so a stale entry costs one rebuild.
+// A miss is confirmed by a scan (misses are rare: a colour about to come
+// into use, or an object whose colour has no layer), so direct writes to
+// the table are always seen.
 struct ColorIndex {
     std::unordered_map<qm::COLORREF, int> slots;
     bool valid = false;
@@ -49,12 +51,18 @@ int FindLayerByColor(qm::COLORREF color)
     ColorIndex& index = Index();
     if (!index.valid)
         index.Rebuild();
-    int slot = index.Find(color);
-    if (slot >= 0 && !Holds(slot, color)) {
-        index.Rebuild();
-        slot = index.Find(color);
+    const int slot = index.Find(color);
+    if (slot >= 0 && Holds(slot, color))
+        return slot;
+    for (int i = 0; i < static_cast<int>(kLayerCount); ++i) {
+        if (Holds(i, color)) {
+            index.Rebuild();
+            return i;
+        }
     }
-    return slot;
+    if (slot >= 0)
+        index.Rebuild();
+    return -1;
 }
 
 void InvalidateLayerIndex() { Index().valid = false; }

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST_F(LayerTableTest, LookupFollowsDirectWritesOnceInvalidated)
+TEST_F(LayerTableTest, LookupFollowsDirectWrites)
 {
     g_LayerTable[4].InUse = 1;
     g_LayerTable[4].Color = 0xAB;
@@ -21,6 +21,11 @@ TEST_F(LayerTableTest, LookupFollowsDirectWritesOnceInvalidated)
     g_LayerTable[9].Color = 0xAD;
     EXPECT_EQ(FindLayerByColor(0xAB), -1);
     EXPECT_EQ(FindLayerByColor(0xAD), 9);
+
+    // A slot brought into use directly is found without an invalidation.
+    g_LayerTable[2].InUse = 1;
+    g_LayerTable[2].Color = 0xAE;
+    EXPECT_EQ(FindLayerByColor(0xAE), 2);
 }
 
 TEST_F(LayerTableTest, ColourOfASlotOutOfUseIsNotFound)

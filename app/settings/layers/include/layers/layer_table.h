@@ -4,8 +4,9 @@
 // colour and parameters, so a returning colour gets them back.
 //
 // Look-ups by colour go through an index kept in step by the functions of
-// this module. Code that writes InUse or Color of g_LayerTable directly
-// (loading Layers.cfg or a project file) calls InvalidateLayerIndex after.
+// this module; it notices direct writes to InUse or Color of g_LayerTable
+// (loading Layers.cfg or a project file) by itself, and
+// InvalidateLayerIndex after such writes only saves it the detour.
 #pragma once
 
 #include "platform/win_types.h"
