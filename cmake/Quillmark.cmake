@@ -5,9 +5,12 @@ if(QM_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Public sample drawings kept beside the repository (shared/samples).
+set(QM_SAMPLES_DIR "${CMAKE_SOURCE_DIR}/../shared/samples" CACHE PATH "Folder of the shared sample drawings")
+
 # Warnings for our own targets.
 function(qm_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
     $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast> -Werror=return-type)
   if(QM_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
@@ -25,7 +28,7 @@ function(qm_add_gtest)
   qm_warnings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
-    QM_SAMPLES_DIR="${CMAKE_SOURCE_DIR}/../shared/samples"
+    QM_SAMPLES_DIR="${QM_SAMPLES_DIR}"
     QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

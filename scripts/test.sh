@@ -8,13 +8,14 @@ cd "$top"
 bash scripts/install-deps.sh
 
 jobs=$(nproc)
+samples=${QM_SAMPLES_DIR:-$top/../shared/samples}
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja -DQM_WERROR=ON "$@"
+  cmake -S . -B "$dir" -G Ninja -DQM_WERROR=ON -DQM_SAMPLES_DIR="$samples" "$@"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }

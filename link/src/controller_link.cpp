@@ -168,6 +168,23 @@ int ControllerLink::send_no_reply(std::span<const std::uint8_t> message)
     return rc;
 }
 
+int ControllerLink::exchange_engine(const std::function<int(ModbusEngine&, int)>& body)
+{
+    int rc = LINK_OK;
+    {
+        std::lock_guard lock(exchange_);
+        if (!alive())
+            return LINK_ERR_BAD_HANDLE;
+        rc = transport_->reopen_if_needed();
+        if (rc != LINK_OK)
+            return rc;
+        rc = body(engine_, reply_timeout_);
+    }
+    if (rc == LINK_ERR_SERIAL_LOST)
+        CloseLink(*this);
+    return rc;
+}
+
 int ControllerLink::check_present()
 {
     if (link_type_ == LINK_TYPE_TCP)

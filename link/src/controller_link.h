@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -34,6 +35,10 @@ public:
     int exchange(std::span<const std::uint8_t> message, ReplyMessage& reply);
     // SendMessageNoReply: one request under the exchange lock, no wait.
     int send_no_reply(std::span<const std::uint8_t> message);
+    // Runs body(engine, reply timeout) as one exchange: under the exchange
+    // lock, after reopening a closed serial port (7). The body's engine code
+    // is returned unmapped; 20 closes the link.
+    int exchange_engine(const std::function<int(ModbusEngine&, int)>& body);
     // The presence check of QMXCheckConnect.
     int check_present();
 

@@ -62,6 +62,10 @@ public:
     int transact70(std::span<const std::uint8_t> message, ReplyMessage& reply, int timeout_ms);
     // One function-70 request sent as it is, without waiting.
     int send70(std::span<const std::uint8_t> message);
+    // One request of a standard function (1, 3, 5, 6, 15, 16), given up to
+    // its checksum, and its reply frame whole. An engine code: 520 + n for
+    // exception n (modbus_master.cpp).
+    int transact_standard(std::span<const std::uint8_t> request, ReplyMessage& reply_frame, int timeout_ms);
 
     // Wakes a waiting sender and makes every later wait end at once.
     void cancel();

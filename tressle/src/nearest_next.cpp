@@ -1,53 +1,44 @@
 #include "nearest_next.h"
 
+#include "box_index.h"
+
+#include <algorithm>
 #include "object_start.h"
-#include "point_index.h"
 
 namespace tressle {
 namespace {
 
-// Candidate starts of each object, in the order ChooseObjectStart tries them.
-std::vector<PointIndex::Entry> CandidateStarts(const std::vector<PathObject*>& cell, bool autoStart) {
-    std::vector<PointIndex::Entry> entries;
-    entries.reserve(cell.size());
-    for (std::uint32_t owner = 0; owner < cell.size(); ++owner) {
-        PathObject* object = cell[owner];
-        entries.push_back({ObjectStart(object), owner, 0});
-        if (!autoStart) continue;
-        if (IsClosedPath(object)) {
-            std::uint32_t rank = 1;
-            for (PathSegment* s = object->segments->next; s != object->segments; s = s->next)
-                entries.push_back({StartOf(s), owner, rank++});
-        } else {
-            entries.push_back({ObjectEnd(object), owner, 1});
-        }
-    }
-    return entries;
-}
-
-// The segment (and direction) behind a candidate.
-StartChoice ChoiceOf(PathObject* object, const PointIndex::Entry& e, bool autoStart) {
-    if (autoStart && !IsClosedPath(object) && e.rank == 1) return {object->segments->prev, true, 0.0};
-    PathSegment* s = object->segments;
-    for (std::uint32_t i = 0; i < e.rank; ++i) s = s->next;
-    return {s, false, 0.0};
+// The box of the points ChooseObjectStart looks at.
+Box CandidateBox(const PathObject* o, bool autoStart) {
+    const PathPoint s = ObjectStart(o);
+    if (!autoStart) return {s.x, s.y, s.x, s.y};
+    if (IsClosedPath(o)) return {o->minX, o->minY, o->maxX, o->maxY};
+    const PathPoint e = ObjectEnd(o);
+    return {std::min(s.x, e.x), std::min(s.y, e.y), std::max(s.x, e.x), std::max(s.y, e.y)};
 }
 
 } // namespace
 
 void OrderNearestNext(std::vector<PathObject*>& cell, bool autoStart, PathPoint& p) {
     if (cell.empty()) return;
-    PointIndex index(CandidateStarts(cell, autoStart));
+    std::vector<Box> boxes;
+    boxes.reserve(cell.size());
+    for (const PathObject* o : cell) boxes.push_back(CandidateBox(o, autoStart));
+    BoxIndex index(boxes);
     std::vector<PathObject*> ordered;
     ordered.reserve(cell.size());
+    std::vector<StartChoice> choices(cell.size()); // of the owners looked at in the current query
     for (std::size_t n = 0; n < cell.size(); ++n) {
-        const std::uint32_t e = index.Nearest(p);
-        const PointIndex::Entry& entry = index.entry(e);
-        PathObject* winner = cell[entry.owner];
-        ApplyStartChoice(winner, ChoiceOf(winner, entry, autoStart));
-        index.RemoveOwner(entry.owner);
-        ordered.push_back(winner);
-        p = ObjectEnd(winner);
+        double distance = 0.0;
+        const auto exact = [&](std::uint32_t owner) {
+            choices[owner] = ChooseObjectStart(cell[owner], autoStart, p);
+            return choices[owner].distance;
+        };
+        const std::uint32_t winner = index.Nearest(p, exact, distance);
+        ApplyStartChoice(cell[winner], choices[winner]);
+        index.Remove(winner);
+        ordered.push_back(cell[winner]);
+        p = ObjectEnd(cell[winner]);
     }
     cell.swap(ordered);
 }

@@ -94,6 +94,20 @@ ZENTRAC_API const char* QMXGetErrcodeDescription(int32_t code);
 /* The controller's state byte (ControllerState); written only on success. */
 ZENTRAC_API int QMXGetState(ControllerHandle handle, unsigned char* state);
 
+/* Modbus coils (0x, bit 0 of the first byte is the start coil) and holding
+ * registers (4x, host order), read and written with the standard functions.
+ * A count of 0 sends nothing. Results are not mapped: 0, 1, 7, 9, 10, 20,
+ * 501 (bad argument or a count one frame cannot carry), 502 (no reply), 503
+ * (a reply that does not fit the request), 510, 520 + exception code. */
+ZENTRAC_API int QMXModbus_Set0x(ControllerHandle handle, uint16_t start, uint16_t count,
+                                const unsigned char* bits);
+ZENTRAC_API int QMXModbus_Get0x(ControllerHandle handle, uint16_t start, uint16_t count,
+                                unsigned char* bits);
+ZENTRAC_API int QMXModbus_Get4x(ControllerHandle handle, uint16_t start, uint16_t count,
+                                uint16_t* values);
+ZENTRAC_API int QMXModbus_Set4x(ControllerHandle handle, uint16_t start, uint16_t count,
+                                const uint16_t* values);
+
 #ifdef __cplusplus
 }
 #endif

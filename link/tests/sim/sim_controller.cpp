@@ -38,8 +38,27 @@ void SimController::on_bytes(std::span<const std::uint8_t> bytes, ReplyChannel& 
             violation(why);
             continue;
         }
-        handle(request, channel, assembler_.pending() != 0);
+        if (request.function == kCommandFunction)
+            handle(request, channel, assembler_.pending() != 0);
+        else
+            handle_standard(request, channel);
     }
+}
+
+void SimController::handle_standard(const Request& request, ReplyChannel& channel)
+{
+    std::vector<std::string> problems;
+    Bytes reply;
+    {
+        std::lock_guard lock(mutex_);
+        log_.push_back({request.raw, request.function, 0, 0, 0});
+        reply = registers_.answer(request, problems);
+        ++generation_;
+        changed_.notify_all();
+    }
+    for (auto& p : problems)
+        violation(std::move(p));
+    channel.write(reply);
 }
 
 void SimController::handle(const Request& request, ReplyChannel& channel, bool more_pending)
@@ -48,7 +67,7 @@ void SimController::handle(const Request& request, ReplyChannel& channel, bool m
     Fault fault;
     {
         std::lock_guard lock(mutex_);
-        log_.push_back({request.raw, request.code, request.sequence, request.length});
+        log_.push_back({request.raw, kCommandFunction, request.code, request.sequence, request.length});
         fault = script_.take(request.code);
         const CommandSpec* spec = table_.find(request.code);
         if (spec == nullptr)
@@ -230,8 +249,41 @@ std::size_t SimController::count(std::uint16_t code) const
     std::lock_guard lock(mutex_);
     std::size_t n = 0;
     for (const auto& r : log_)
-        n += r.code == code ? 1 : 0;
+        n += r.function == kCommandFunction && r.code == code ? 1 : 0;
     return n;
+}
+
+std::size_t SimController::count_function(std::uint8_t function) const
+{
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& r : log_)
+        n += r.function == function ? 1 : 0;
+    return n;
+}
+
+void SimController::set_coil(std::size_t at, bool on)
+{
+    std::lock_guard lock(mutex_);
+    registers_.set_coil(at, on);
+}
+
+bool SimController::coil(std::size_t at) const
+{
+    std::lock_guard lock(mutex_);
+    return registers_.coil(at);
+}
+
+void SimController::set_register(std::size_t at, std::uint16_t value)
+{
+    std::lock_guard lock(mutex_);
+    registers_.set_value(at, value);
+}
+
+std::uint16_t SimController::register_value(std::size_t at) const
+{
+    std::lock_guard lock(mutex_);
+    return registers_.value(at);
 }
 
 std::vector<std::string> SimController::violations() const

@@ -18,6 +18,7 @@
 #include "sim_commands.h"
 #include "sim_faults.h"
 #include "sim_frame.h"
+#include "sim_registers.h"
 
 namespace sim {
 
@@ -36,6 +37,7 @@ protected:
 
 struct LoggedRequest {
     Bytes raw;
+    std::uint8_t function = kCommandFunction;
     std::uint16_t code = 0;
     std::uint16_t sequence = 0;
     std::uint16_t length = 0;
@@ -61,9 +63,16 @@ public:
     void set_axis_count(std::uint8_t count);
     void script(std::uint16_t code, Fault fault, int nth = 1);
     void set_command(std::uint16_t code, CommandSpec spec);
+    // Coils and holding registers of the standard functions.
+    void set_coil(std::size_t at, bool on);
+    bool coil(std::size_t at) const;
+    void set_register(std::size_t at, std::uint16_t value);
+    std::uint16_t register_value(std::size_t at) const;
 
     std::vector<LoggedRequest> requests() const;
+    // Function-70 requests of a code; standard requests of a function.
     std::size_t count(std::uint16_t code) const;
+    std::size_t count_function(std::uint8_t function) const;
     std::vector<std::string> violations() const;
     int connections() const;
     int disconnects() const;
@@ -74,6 +83,7 @@ public:
 
 private:
     void handle(const Request& request, ReplyChannel& channel, bool more_pending);
+    void handle_standard(const Request& request, ReplyChannel& channel);
     void check_request(const Request& request, bool more_pending);
     void answer(const Request& request, const Answer& answer, const Fault& fault, ReplyChannel& channel);
     void violation(std::string text);
@@ -83,6 +93,7 @@ private:
     mutable std::condition_variable changed_;
     ControllerModel model_;
     CommandTable table_;
+    RegisterTables registers_;
     FaultScript script_;
     std::vector<LoggedRequest> log_;
     std::vector<std::string> violations_;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "sim_registers.h"
+
 namespace sim {
 namespace {
 
@@ -62,33 +64,49 @@ RequestAssembler::Result RequestAssembler::next(Request& out, std::string& viola
     }
     if (buffer_.size() < 2)
         return Result::NeedMore;
-    if (buffer_[1] != kCommandFunction) {
+    const bool standard = is_standard_function(buffer_[1]);
+    if (buffer_[1] != kCommandFunction && !standard) {
         std::snprintf(text, sizeof text, "function %u sent by the PC", buffer_[1]);
         violation = text;
         buffer_.clear();
         return Result::Violation;
     }
-    if (buffer_.size() < 4)
-        return Result::NeedMore;
-    const std::size_t length = get16(buffer_, 2);
-    if (length < 6 || length > 4092) {
-        std::snprintf(text, sizeof text, "message length field %zu outside 6..4092", length);
-        violation = text;
-        buffer_.clear();
-        return Result::Violation;
+    std::size_t total = 0;
+    if (standard) {
+        total = standard_request_length(buffer_);
+        if (total == 0)
+            return Result::NeedMore;
+    } else {
+        if (buffer_.size() < 4)
+            return Result::NeedMore;
+        const std::size_t length = get16(buffer_, 2);
+        if (length < 6 || length > 4092) {
+            std::snprintf(text, sizeof text, "message length field %zu outside 6..4092", length);
+            violation = text;
+            buffer_.clear();
+            return Result::Violation;
+        }
+        total = length + 4;
     }
-    if (buffer_.size() < length + 4)
+    if (buffer_.size() < total)
         return Result::NeedMore;
-    Bytes frame(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length + 4));
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(length + 4));
-    const std::uint16_t want = checksum(std::span(frame).first(length + 2));
-    const std::uint16_t got = get16(frame, length + 2);
+    Bytes frame(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+    const std::uint16_t want = checksum(std::span(frame).first(total - 2));
+    const std::uint16_t got = get16(frame, total - 2);
     if (want != got) {
         std::snprintf(text, sizeof text, "checksum %04X where %04X belongs (%zu bytes covered)", got, want,
-                      length + 2);
+                      total - 2);
         violation = text;
         return Result::Violation;
     }
+    out.function = frame[1];
+    if (standard) {
+        out.payload.assign(frame.begin() + 2, frame.end() - 2);
+        out.raw = std::move(frame);
+        return Result::Request;
+    }
+    const std::size_t length = total - 4;
     out.length = static_cast<std::uint16_t>(length);
     out.code = get16(frame, 4);
     out.sequence = get16(frame, 6);

@@ -22,17 +22,19 @@ std::uint16_t crc16(std::span<const std::uint8_t> bytes);
 // The checksum of a frame: the CRC up to 128 covered bytes, else 0xFFFF.
 std::uint16_t checksum(std::span<const std::uint8_t> covered);
 
-// A function-70 request as received.
+// A request as received: function 70, or one of the standard functions.
 struct Request {
     Bytes raw;              // the whole frame
+    std::uint8_t function = kCommandFunction;
     std::uint16_t length = 0;
     std::uint16_t code = 0;
     std::uint16_t sequence = 0;
-    Bytes payload;          // message bytes from offset 6
+    Bytes payload;          // message bytes from offset 6; the body of a standard request
 };
 
 // Reassembles requests from a stream. Anything that is not a well-formed
-// function-70 frame is a violation; the assembler then resynchronises.
+// function-70 or standard-function frame is a violation; the assembler then
+// resynchronises.
 class RequestAssembler {
 public:
     enum class Result { NeedMore, Request, Violation };

@@ -1,0 +1,21 @@
+// Feed bands: the part of the drawing the table holds before the material
+// is fed on. Shapes are known by index into their float bounds.
+#pragma once
+
+#include "path2d/geometry.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+// Moves the shapes of the next band from `rest` to `band` (empty on entry),
+// in list order, and returns the band offset g in mm: 0 for the first band
+// when a shape fits at 0, else the least machine y of the rest less 0.01
+// (0 when that is negative). A shape fits when its far edge (machine y of
+// its top) lies within RangeY + g - 0.01. `band` stays empty when nothing
+// fits.
+double TakeFeedBand(std::vector<std::size_t>& rest, std::vector<std::size_t>& band, bool first,
+                    std::span<const qm::RectF> bounds);
+
+// The union of the bounds of the listed shapes; all zero for none.
+qm::RectF UnionBounds(std::span<const qm::RectF> bounds, std::span<const std::size_t> shapes);

@@ -1,0 +1,51 @@
+#include "builder/program_header.h"
+
+#include "builder/program_layout.h"
+#include "builder/ring_moves.h"
+#include "program/program_append.h"
+#include "settings/settings_globals.h"
+
+namespace {
+
+void AppendBounds(ProgramWriter& writer, std::int16_t code, qm::PointF min, qm::PointF max)
+{
+    AppendRecord4(writer.Program(), code, IntWord(writer.Units(min.x)), IntWord(writer.Units(min.y)),
+                  IntWord(writer.Units(max.x)), IntWord(writer.Units(max.y)));
+}
+
+void AppendJobOptions(ProgramWriter& writer)
+{
+    const SoftConfig& soft = g_SoftConfig;
+    BinProgram& program = writer.Program();
+    RangeCheck& check = writer.Check();
+    AppendRecord2(program, CODE_WORK_OPTION, IntWord(soft.WorkCount),
+                  IntWord(TimesThousand(soft.WorkDelay, check)));
+    AppendRecord4(program, CODE_FEED_OPTION, IntWord(writer.Units(soft.FeedLen)), FloatWord(soft.FeedSpeed),
+                  IntWord(TimesThousand(soft.FeedDelay, check)), 0);
+    AppendRecord4(program, CODE_EDGE_PARA, IntWord(writer.Units(soft.ClipBlank)), FloatWord(soft.ClipSpeed),
+                  FloatWord(soft.ClipPower1), FloatWord(soft.ClipPower2));
+}
+
+} // namespace
+
+ProgramDatum WriteProgramHeader(ProgramWriter& writer, const qm::RectF& band, PathLayer* ring)
+{
+    const qm::RectF output = GetOutputRectangle(band);
+    MoveRingsToDatum(output, ring);
+    const ArrayLayout array = GetArrayLayout(band);
+    const ProgramBounds bounds = ComputeProgramBounds(output);
+    const bool immediate = g_SoftConfig.IfImmediateOut != 0;
+    BinProgram& program = writer.Program();
+
+    if (immediate)
+        AppendBounds(writer, CODE_REL_BOUND, bounds.relMin, bounds.relMax);
+    else
+        AppendBounds(writer, CODE_ABS_BOUND, bounds.absMin, bounds.absMax);
+    AppendJobOptions(writer);
+    AppendRecord4(program, CODE_ARRAY_PARAM, IntWord(array.countX), IntWord(writer.Units(array.pitchX)),
+                  IntWord(array.countY), IntWord(writer.Units(array.pitchY)));
+    AppendCodeRecord(program, CODE_LASER_OFF);
+    if (!immediate)
+        AppendMove(program, CODE_ABS_MOVE, writer.Units(bounds.datumX), writer.Units(bounds.datumY));
+    return {bounds.datumX, bounds.datumY};
+}

@@ -1,0 +1,129 @@
+// Round trips of QMXGetState over a pseudo-terminal against the simulated
+// controller behind COM7: unpaced (what the library and the terminal cost)
+// and paced at the wire rate of 38400 8E1, where a round trip should take
+// the wire time of its two frames (10 bytes out, 15 back) plus a little.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/com_ports.h"
+#include "sim_controller.h"
+#include "sim_pty.h"
+#include "zentrac/zentrac.h"
+
+namespace {
+
+constexpr int kPort = 7;
+constexpr double kWireBytesPerSecond = 38400.0 / 11.0; // start, 8 data, parity, stop
+constexpr double kRoundTripBytes = 10 + 15;
+
+void GetStateOverPty(benchmark::State& state, double bytes_per_second)
+{
+    char dir[] = "/tmp/qm_bench_com_XXXXXX";
+    if (::mkdtemp(dir) == nullptr) {
+        state.SkipWithError("no COM folder");
+        return;
+    }
+    ::setenv(qm::kComDirVariable, dir, 1);
+    sim::SimController controller;
+    sim::SimPtyPort device(controller, dir, kPort, {bytes_per_second});
+    ControllerHandle handle = nullptr;
+    if (!device.plug() || QMXOpenCom(kPort, &handle) != 0) {
+        state.SkipWithError("cannot open the simulated controller");
+    } else {
+        unsigned char s = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            if (QMXGetState(handle, &s) != 0) {
+                state.SkipWithError("exchange failed");
+                break;
+            }
+            benchmark::DoNotOptimize(s);
+        }
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+        state.SetItemsProcessed(state.iterations());
+        if (bytes_per_second > 0 && state.iterations() > 0) {
+            const double wire_ms = 1000.0 * kRoundTripBytes / bytes_per_second;
+            state.counters["wire_ms"] = wire_ms;
+            state.counters["of_wire"] = spent.count() / static_cast<double>(state.iterations()) / wire_ms;
+        }
+        QMXClose(handle);
+    }
+    device.unplug();
+    ::unsetenv(qm::kComDirVariable);
+    std::filesystem::remove_all(dir);
+}
+
+void BM_GetStateOverPty(benchmark::State& state)
+{
+    GetStateOverPty(state, 0);
+}
+BENCHMARK(BM_GetStateOverPty)->UseRealTime();
+
+void BM_GetStateOverPacedPty(benchmark::State& state)
+{
+    GetStateOverPty(state, kWireBytesPerSecond);
+}
+BENCHMARK(BM_GetStateOverPacedPty)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor: a peer on the master side that answers every 10 bytes with 15,
+// no framing, both sides raw.
+void BM_RawPingPongOverPty(benchmark::State& state)
+{
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::thread peer([master] {
+        std::array<std::uint8_t, 64> in{};
+        const std::array<std::uint8_t, 15> reply{};
+        std::size_t have = 0;
+        for (;;) {
+            const ssize_t n = ::read(master, in.data(), in.size());
+            if (n <= 0)
+                return;
+            have += static_cast<std::size_t>(n);
+            for (; have >= 10; have -= 10) {
+                if (in[0] == 0xEE)
+                    return;
+                (void)!::write(master, reply.data(), reply.size());
+            }
+        }
+    });
+    std::array<std::uint8_t, 10> request{};
+    std::array<std::uint8_t, 64> in{};
+    for (auto _ : state) {
+        (void)!::write(slave, request.data(), request.size());
+        std::size_t got = 0;
+        while (got < 15) {
+            const ssize_t n = ::read(slave, in.data() + got, in.size() - got);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    request.fill(0xEE);
+    (void)!::write(slave, request.data(), request.size());
+    peer.join();
+    ::close(slave);
+    ::close(master);
+}
+BENCHMARK(BM_RawPingPongOverPty)->UseRealTime();
+
+} // namespace

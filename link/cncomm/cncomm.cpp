@@ -1,0 +1,160 @@
+#include "cncomm.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/com_ports.h"
+
+namespace zentrac {
+
+CnComm::CnComm(bool start_watch_on_open)
+    : start_watch_on_open_(start_watch_on_open), wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
+
+CnComm::~CnComm()
+{
+    Close();
+    if (wake_fd_ >= 0)
+        ::close(wake_fd_);
+}
+
+void CnComm::SetPortName(int port)
+{
+    dwPort = port;
+    port_name_ = qm::ComPortPath(port);
+}
+
+bool CnComm::Open(int port)
+{
+    if (port < qm::kMinComPort || port > qm::kMaxComPort)
+        return false;
+    Close();
+    SetPortName(port);
+    if (!OpenPort())
+        return false;
+    if (!SetupPort()) {
+        Close();
+        return false;
+    }
+    lost_ = false;
+    OnOpened();
+    if (start_watch_on_open_ && !BeginWatch()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CnComm::OpenPort()
+{
+    return !port_name_.empty() && port_.open(port_name_) == qm::SerialOpenResult::Ok;
+}
+
+bool CnComm::SetupPort()
+{
+    port_.purge();
+    return true;
+}
+
+void CnComm::Close()
+{
+    if (!IsOpen())
+        return;
+    EndWatch();
+    port_.close();
+}
+
+std::size_t CnComm::Read(std::uint8_t* data, std::size_t size)
+{
+    if (!IsOpen())
+        return 0;
+    const long n = port_.read_some(data, size);
+    if (n < 0) {
+        lost_ = true;
+        return 0;
+    }
+    return static_cast<std::size_t>(n);
+}
+
+qm::WriteOutcome CnComm::Write(std::span<const std::uint8_t> bytes)
+{
+    if (!IsOpen())
+        return {};
+    return port_.write(bytes, kWriteBudget);
+}
+
+bool CnComm::BeginWatch()
+{
+    if (watch_.joinable() || wake_fd_ < 0 || !IsOpen())
+        return false;
+    watching_ = true;
+    try {
+        watch_ = std::thread([this] { WatchThread(); });
+    } catch (const std::system_error&) {
+        watching_ = false;
+        return false;
+    }
+    return true;
+}
+
+void CnComm::Interrupt()
+{
+    if (wake_fd_ < 0)
+        return;
+    const std::uint64_t one = 1;
+    (void)!::write(wake_fd_, &one, sizeof one);
+}
+
+bool CnComm::EndWatch()
+{
+    if (!watch_.joinable())
+        return false;
+    Interrupt();
+    if (watch_.get_id() == std::this_thread::get_id())
+        watch_.detach();
+    else
+        watch_.join();
+    std::uint64_t drained = 0;
+    (void)!::read(wake_fd_, &drained, sizeof drained);
+    return true;
+}
+
+bool CnComm::WaitWatchEnded(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(watch_mutex_);
+    return watch_ended_.wait_for(lock, limit, [this] { return !watching_.load(); });
+}
+
+void CnComm::WatchThread()
+{
+    pollfd fds[2] = {{port_.fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    for (;;) {
+        const int rc = ::poll(fds, 2, -1);
+        if (rc < 0 && errno == EINTR)
+            continue;
+        if (rc < 0 || fds[1].revents != 0)
+            break;
+        const short got = fds[0].revents;
+        if ((got & POLLIN) != 0)
+            OnReceive();
+        if ((got & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+            lost_ = true;
+        if (lost_)
+            break;
+    }
+    WatchEnded();
+}
+
+void CnComm::WatchEnded()
+{
+    std::lock_guard lock(watch_mutex_);
+    watching_ = false;
+    watch_ended_.notify_all();
+}
+
+} // namespace zentrac
