@@ -1,8 +1,8 @@
 #include "band_sweep.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <tuple>
 
 #include "nearest_next.h"
 
@@ -38,32 +38,37 @@ struct Key {
     double minX, maxX, minY, maxY;
 };
 
-int KeysOf(const PathObject* o, bool autoStart, Key keys[2]) {
-    const PathPoint s = ObjectStart(o);
+int KeysOf(const ObjectTable& table, ObjectTable::Id id, bool autoStart, Key keys[2]) {
+    const PathPoint s = table.start(id);
     keys[0] = {s.x, s.x, s.y, s.y};
     if (!autoStart) return 1;
-    if (IsClosedPath(o)) {
-        keys[0] = {o->minX, o->maxX, o->minY, o->maxY};
+    if (table.closed(id)) {
+        const Box& b = table.box(id);
+        keys[0] = {b.minX, b.maxX, b.minY, b.maxY};
         return 1;
     }
-    const PathPoint e = ObjectEnd(o);
+    const PathPoint e = table.end(id);
     keys[1] = {e.x, e.x, e.y, e.y};
     return 2;
 }
 
-struct Box {
-    double minX, minY, maxX, maxY;
-};
+void Widen(Box& box, const Box& b) {
+    box.minX = std::min(box.minX, b.minX);
+    box.minY = std::min(box.minY, b.minY);
+    box.maxX = std::max(box.maxX, b.maxX);
+    box.maxY = std::max(box.maxY, b.maxY);
+}
 
-Box RingBox(const std::vector<PathObject*>& objects) {
-    Box box{objects[0]->minX, objects[0]->minY, objects[0]->maxX, objects[0]->maxY};
-    for (const PathObject* o : objects) {
-        box.minX = std::min(box.minX, o->minX);
-        box.minY = std::min(box.minY, o->minY);
-        box.maxX = std::max(box.maxX, o->maxX);
-        box.maxY = std::max(box.maxY, o->maxY);
-    }
+Box RingBox(const ObjectTable& table, const std::vector<ObjectTable::Id>& ids) {
+    Box box = table.box(ids[0]);
+    for (ObjectTable::Id id : ids) Widen(box, table.box(id));
     return box;
+}
+
+BandSizes DefaultBands(const Box& box, std::size_t objects) {
+    std::int64_t k = (static_cast<std::int64_t>(objects) + 150) / 300;
+    if (k < 1) k = 1;
+    return {(box.maxX - box.minX) + kMargin, (box.maxY - box.minY + 50.0) / static_cast<double>(k)};
 }
 
 double ClampBand(double size) {
@@ -71,10 +76,8 @@ double ClampBand(double size) {
     return std::min(size, kMaxBandSize);
 }
 
-// First row each object can be taken in, or -1.
-std::int64_t FirstRow(const PathObject* o, bool autoStart, const BandAxis& rows) {
-    Key keys[2];
-    const int n = KeysOf(o, autoStart, keys);
+// First row the object can be taken in, or -1.
+std::int64_t FirstRow(const Key keys[2], int n, const BandAxis& rows) {
     std::int64_t first = -1;
     for (int i = 0; i < n; ++i) {
         const std::int64_t k = rows.FirstBand(keys[i].minY, keys[i].maxY);
@@ -84,10 +87,7 @@ std::int64_t FirstRow(const PathObject* o, bool autoStart, const BandAxis& rows)
 }
 
 // First cell of row `row` that takes the object, or -1.
-std::int64_t FirstCell(const PathObject* o, bool autoStart, const BandAxis& rows, std::int64_t row,
-                       const BandAxis& cells) {
-    Key keys[2];
-    const int n = KeysOf(o, autoStart, keys);
+std::int64_t FirstCell(const Key keys[2], int n, const BandAxis& rows, std::int64_t row, const BandAxis& cells) {
     std::int64_t first = -1;
     for (int i = 0; i < n; ++i) {
         if (!rows.Overlaps(row, keys[i].minY, keys[i].maxY)) continue;
@@ -128,18 +128,25 @@ BandAxis MakeBandAxis(double minV, double maxV, double size, int direction) {
     return axis;
 }
 
-BandSizes ComputeDefaultBands(const std::vector<PathObject*>& objects, BandSizes current) {
-    if (objects.empty()) return current;
-    const Box box = RingBox(objects);
-    std::int64_t k = (static_cast<std::int64_t>(objects.size()) + 150) / 300;
-    if (k < 1) k = 1;
-    return {(box.maxX - box.minX) + kMargin, (box.maxY - box.minY + 50.0) / static_cast<double>(k)};
+BandSizes ComputeDefaultBands(const ObjectTable& table, const std::vector<ObjectTable::Id>& ids,
+                              BandSizes current) {
+    if (ids.empty()) return current;
+    return DefaultBands(RingBox(table, ids), ids.size());
 }
 
-SweepResult OrderByBands(const std::vector<PathObject*>& objects, const SweepSettings& settings) {
-    SweepResult result;
-    if (objects.empty()) return result;
-    const Box box = RingBox(objects);
+BandSizes ComputeDefaultBands(const std::vector<PathObject*>& objects, BandSizes current) {
+    if (objects.empty()) return current;
+    Box box{objects[0]->minX, objects[0]->minY, objects[0]->maxX, objects[0]->maxY};
+    for (const PathObject* o : objects) Widen(box, {o->minX, o->minY, o->maxX, o->maxY});
+    return DefaultBands(box, objects.size());
+}
+
+std::vector<ObjectTable::Id> OrderByBands(ObjectTable& table, const std::vector<ObjectTable::Id>& ids,
+                                          const SweepSettings& settings) {
+    std::vector<ObjectTable::Id> order;
+    if (ids.empty()) return order;
+    order.reserve(ids.size());
+    const Box box = RingBox(table, ids);
     const double height = ClampBand(settings.sizes.bandHeight);
     const double width = ClampBand(settings.sizes.cellWidth);
     const BandAxis rows = MakeBandAxis(box.minY, box.maxY, height, settings.startSide == 0 ? 1 : -1);
@@ -148,52 +155,59 @@ SweepResult OrderByBands(const std::vector<PathObject*>& objects, const SweepSet
     const double sx = settings.start.x;
     int direction = std::fabs(sx - box.maxX) < std::fabs(sx - box.minX) ? -1 : 1;
 
-    // (row, ring index) of every object, rows in sweep order.
+    // Keys of every object and (row, place in ids), rows in sweep order.
+    std::vector<std::array<Key, 2>> keys(ids.size());
+    std::vector<int> keyCount(ids.size());
     std::vector<std::pair<std::int64_t, std::size_t>> queue;
-    queue.reserve(objects.size());
-    std::vector<bool> taken(objects.size(), false);
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const std::int64_t row = FirstRow(objects[i], settings.autoStart, rows);
+    queue.reserve(ids.size());
+    std::vector<bool> taken(ids.size(), false);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        keyCount[i] = KeysOf(table, ids[i], settings.autoStart, keys[i].data());
+        const std::int64_t row = FirstRow(keys[i].data(), keyCount[i], rows);
         if (row >= 0) queue.emplace_back(row, i);
     }
     std::sort(queue.begin(), queue.end());
 
     PathPoint p = settings.start;
-    std::vector<std::tuple<std::int64_t, std::size_t>> inRow;
+    std::vector<std::pair<std::int64_t, std::size_t>> inRow;
+    std::vector<ObjectTable::Id> ring;
     for (std::size_t q = 0; q < queue.size();) {
         const std::int64_t row = queue[q].first;
         const BandAxis& cells = direction > 0 ? cellsUp : cellsDown;
         inRow.clear();
         for (; q < queue.size() && queue[q].first == row; ++q) {
             const std::size_t i = queue[q].second;
-            const std::int64_t cell = FirstCell(objects[i], settings.autoStart, rows, row, cells);
+            const std::int64_t cell = FirstCell(keys[i].data(), keyCount[i], rows, row, cells);
             if (cell >= 0) inRow.emplace_back(cell, i);
         }
         std::sort(inRow.begin(), inRow.end());
         for (std::size_t r = 0; r < inRow.size();) {
-            const std::int64_t cell = std::get<0>(inRow[r]);
-            std::vector<PathObject*> ring;
-            for (; r < inRow.size() && std::get<0>(inRow[r]) == cell; ++r) {
-                ring.push_back(objects[std::get<1>(inRow[r])]);
-                taken[std::get<1>(inRow[r])] = true;
+            const std::int64_t cell = inRow[r].first;
+            ring.clear();
+            for (; r < inRow.size() && inRow[r].first == cell; ++r) {
+                ring.push_back(ids[inRow[r].second]);
+                taken[inRow[r].second] = true;
             }
-            OrderNearestNext(ring, settings.autoStart, p);
-            result.cells.push_back(std::move(ring));
+            OrderNearestNext(table, ring, settings.autoStart, p);
+            order.insert(order.end(), ring.begin(), ring.end());
         }
         if (!inRow.empty()) direction = -direction;
     }
     // With finite coordinates every object is taken in its first row; this
     // only keeps anything the cells missed.
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        if (!taken[i]) result.untaken.push_back(objects[i]);
-    return result;
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (!taken[i]) order.push_back(ids[i]);
+    return order;
 }
 
-std::vector<PathObject*> JoinSweep(const SweepResult& sweep) {
-    std::vector<PathObject*> joined;
-    for (const auto& cell : sweep.cells) joined.insert(joined.end(), cell.begin(), cell.end());
-    joined.insert(joined.end(), sweep.untaken.begin(), sweep.untaken.end());
-    return joined;
+std::vector<PathObject*> OrderByBands(const std::vector<PathObject*>& objects, const SweepSettings& settings) {
+    ObjectTable table(objects);
+    std::vector<ObjectTable::Id> ids(objects.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<ObjectTable::Id>(i);
+    std::vector<PathObject*> ordered;
+    ordered.reserve(objects.size());
+    for (ObjectTable::Id id : OrderByBands(table, ids, settings)) ordered.push_back(table.object(id));
+    return ordered;
 }
 
 } // namespace tressle

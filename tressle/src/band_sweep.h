@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "object_table.h"
 #include "path_point.h"
 
 namespace tressle {
@@ -39,6 +40,7 @@ struct BandSizes {
 };
 
 // One cell spanning the whole width; rows of about 300 objects each.
+BandSizes ComputeDefaultBands(const ObjectTable& table, const std::vector<ObjectTable::Id>& ids, BandSizes current);
 BandSizes ComputeDefaultBands(const std::vector<PathObject*>& objects, BandSizes current);
 
 struct SweepSettings {
@@ -48,17 +50,13 @@ struct SweepSettings {
     bool autoStart = true;
 };
 
-struct SweepResult {
-    std::vector<std::vector<PathObject*>> cells; // ordered rings of the cells, in visit order
-    std::vector<PathObject*> untaken;             // objects no cell took, in ring order
-};
-
-// Empties the objects (ring order; each with its box stored and finite
-// coordinates) into cells and orders each cell. Rows and cells that hold no
-// object cost nothing.
-SweepResult OrderByBands(const std::vector<PathObject*>& objects, const SweepSettings& settings);
-
-// The cells of a sweep joined in order, then what no cell took.
-std::vector<PathObject*> JoinSweep(const SweepResult& sweep);
+// The objects `ids` (in ring order; each with its box stored and finite
+// coordinates) in sweep order: the cells in visit order, each ordered
+// nearest-next, then anything no cell took. Rows and cells that hold no object
+// cost nothing.
+std::vector<ObjectTable::Id> OrderByBands(ObjectTable& table, const std::vector<ObjectTable::Id>& ids,
+                                          const SweepSettings& settings);
+// The same on a list of objects.
+std::vector<PathObject*> OrderByBands(const std::vector<PathObject*>& objects, const SweepSettings& settings);
 
 } // namespace tressle

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "box_index.h"
-#include "object_start.h"
+#include "object_table.h"
 #include "polygon_tests.h"
 
 namespace tressle {
@@ -22,14 +22,17 @@ struct ContainmentNode {
 
 // The unplaced nodes of one sibling ring by position: widest first (the last
 // in the ring on equal widths), groups of identical boxes, and a box index.
+// Node ids are table ids.
 class UnplacedSiblings {
 public:
-    UnplacedSiblings(const std::vector<ContainmentNode>& nodes, const std::vector<int>& ring)
-        : nodes_(nodes), ring_(ring), index_(Boxes(nodes, ring)), group_(ring.size(), kNoGroup) {
+    UnplacedSiblings(const ObjectTable& table, const std::vector<int>& ring)
+        : ring_(ring), boxes_(Boxes(table, ring)), index_(boxes_), group_(ring.size(), kNoGroup) {
+        std::vector<double> width(ring.size());
+        for (std::size_t i = 0; i < ring.size(); ++i) width[i] = boxes_[i].maxX - boxes_[i].minX;
         byWidth_.resize(ring.size());
         for (std::uint32_t i = 0; i < ring.size(); ++i) byWidth_[i] = i;
         std::sort(byWidth_.begin(), byWidth_.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const double wa = Width(node(a)), wb = Width(node(b));
+            const double wa = width[a], wb = width[b];
             return wa > wb || (!(wb > wa) && a > b);
         });
         removed_.assign(ring.size(), 0);
@@ -38,8 +41,8 @@ public:
     }
 
     bool empty() const { return left_ == 0; }
-    const ContainmentNode& node(std::uint32_t pos) const { return nodes_[static_cast<std::size_t>(ring_[pos])]; }
     int id(std::uint32_t pos) const { return ring_[pos]; }
+    const Box& box(std::uint32_t pos) const { return boxes_[pos]; }
     // Widest unplaced position, the last in the ring on equal widths.
     std::uint32_t Widest() {
         while (removed_[byWidth_[next_]]) ++next_;
@@ -67,28 +70,23 @@ public:
 private:
     static constexpr std::uint32_t kNoGroup = UINT32_MAX;
 
-    static double Width(const ContainmentNode& n) { return n.object->maxX - n.object->minX; }
-    static std::array<double, 4> BoxKey(const PathObject* o) { return {o->minX, o->minY, o->maxX, o->maxY}; }
+    static std::array<double, 4> BoxKey(const Box& b) { return {b.minX, b.minY, b.maxX, b.maxY}; }
 
-    static std::vector<Box> Boxes(const std::vector<ContainmentNode>& nodes, const std::vector<int>& ring) {
+    static std::vector<Box> Boxes(const ObjectTable& table, const std::vector<int>& ring) {
         std::vector<Box> boxes;
         boxes.reserve(ring.size());
-        for (int i : ring) {
-            const PathObject* o = nodes[static_cast<std::size_t>(i)].object;
-            boxes.push_back({o->minX, o->minY, o->maxX, o->maxY});
-        }
+        for (int i : ring) boxes.push_back(table.box(static_cast<ObjectTable::Id>(i)));
         return boxes;
     }
 
     void GroupEqualBoxes() {
         std::vector<std::uint32_t> order(ring_.size());
         for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return BoxKey(node(a).object) < BoxKey(node(b).object);
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return BoxKey(boxes_[a]) < BoxKey(boxes_[b]); });
         for (std::size_t i = 0; i < order.size();) {
             std::size_t j = i + 1;
-            while (j < order.size() && BoxKey(node(order[j]).object) == BoxKey(node(order[i]).object)) ++j;
+            while (j < order.size() && BoxKey(boxes_[order[j]]) == BoxKey(boxes_[order[i]])) ++j;
             if (j - i > 1) {
                 groups_.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(i),
                                      order.begin() + static_cast<std::ptrdiff_t>(j));
@@ -98,8 +96,8 @@ private:
         }
     }
 
-    const std::vector<ContainmentNode>& nodes_;
     const std::vector<int>& ring_;
+    std::vector<Box> boxes_; // per position
     BoxIndex index_;
     std::vector<std::uint32_t> byWidth_; // widest first, later positions first on equal widths
     std::size_t next_ = 0;              // byWidth_ before next_ is all placed
@@ -111,12 +109,12 @@ private:
 
 class ContainmentTree {
 public:
-    ContainmentTree(const std::vector<PathObject*>& objects, const ContainmentSettings& settings)
-        : settings_(settings) {
-        nodes_.resize(objects.size());
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            nodes_[i].object = objects[i];
-            nodes_[i].closed = IsClosedPath(objects[i]);
+    // Node i holds table id i.
+    ContainmentTree(ObjectTable& table, const ContainmentSettings& settings) : table_(table), settings_(settings) {
+        nodes_.resize(table.size());
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            nodes_[i].object = table.object(static_cast<ObjectTable::Id>(i));
+            nodes_[i].closed = table.closed(static_cast<ObjectTable::Id>(i));
             root_.push_back(static_cast<int>(i));
         }
     }
@@ -136,7 +134,7 @@ public:
     }
 
     // Post-order: children first, siblings in ring order.
-    std::vector<PathObject*> Emit() const {
+    std::vector<PathObject*> Emit() {
         std::vector<PathObject*> order;
         order.reserve(nodes_.size());
         PathPoint p = settings_.sweep.start;
@@ -149,12 +147,13 @@ public:
             Frame& top = stack.back();
             if (top.next == top.ring->size()) {
                 stack.pop_back();
-                if (!stack.empty()) EmitNode(node(*stack.back().ring, stack.back().next++), p, order);
+                if (!stack.empty()) EmitNode((*stack.back().ring)[stack.back().next++], p, order);
                 continue;
             }
-            const ContainmentNode& n = node(*top.ring, top.next);
+            const int i = (*top.ring)[top.next];
+            const ContainmentNode& n = at(i);
             if (n.children.empty()) {
-                EmitNode(n, p, order);
+                EmitNode(i, p, order);
                 ++top.next;
             } else {
                 stack.push_back({&n.children, 0});
@@ -164,17 +163,15 @@ public:
     }
 
 private:
-    const ContainmentNode& node(const std::vector<int>& ring, std::size_t i) const {
-        return nodes_[static_cast<std::size_t>(ring[i])];
-    }
     ContainmentNode& at(int i) { return nodes_[static_cast<std::size_t>(i)]; }
+    static ObjectTable::Id Id(int i) { return static_cast<ObjectTable::Id>(i); }
 
-    void EmitNode(const ContainmentNode& n, PathPoint& p, std::vector<PathObject*>& order) const {
+    void EmitNode(int i, PathPoint& p, std::vector<PathObject*>& order) {
         if (settings_.sweep.autoStart) {
-            ApplyNearestStart(n.object, p);
-            p = ObjectEnd(n.object);
+            table_.ApplyNearestStart(Id(i), p);
+            p = table_.end(Id(i));
         }
-        order.push_back(n.object);
+        order.push_back(at(i).object);
     }
 
     void ProcessRing(std::vector<int>& ring) {
@@ -189,7 +186,7 @@ private:
     // latest first, as each pick moves to the head. Positions are places in
     // the ring as it came; the unplaced nodes keep their ring order.
     void PickAll(std::vector<int>& ring) {
-        UnplacedSiblings unplaced(nodes_, ring);
+        UnplacedSiblings unplaced(table_, ring);
         std::vector<int> picked;
         picked.reserve(ring.size());
         int rank = 0;
@@ -209,10 +206,10 @@ private:
     // winner's equal-box group can replace it, in descending position.
     std::uint32_t PickWidestNode(UnplacedSiblings& unplaced) {
         std::uint32_t w = unplaced.Widest();
-        if (!unplaced.node(w).closed) return w;
+        if (!at(unplaced.id(w)).closed) return w;
         for (std::uint32_t m : unplaced.SameBoxBelow(w)) {
-            const ContainmentNode& candidate = unplaced.node(m);
-            if (candidate.closed && IsPolygonInside(candidate.object->segments, unplaced.node(w).object->segments))
+            const ContainmentNode& candidate = at(unplaced.id(m));
+            if (candidate.closed && IsPolygonInside(candidate.object->segments, at(unplaced.id(w)).object->segments))
                 w = m;
         }
         return w;
@@ -222,37 +219,32 @@ private:
     // lies inside its outline, scanned from the end of the ring.
     void AdoptContainedSiblings(int parent, UnplacedSiblings& unplaced) {
         const PathObject* n = at(parent).object;
-        const std::vector<std::uint32_t> within = unplaced.Within({n->minX, n->minY, n->maxX, n->maxY});
+        const std::vector<std::uint32_t> within = unplaced.Within(table_.box(Id(parent)));
         for (auto it = within.rbegin(); it != within.rend(); ++it) {
-            const PathObject* m = unplaced.node(*it).object;
-            const PathPoint centre{(m->minX + m->maxX) / 2.0, (m->minY + m->maxY) / 2.0};
+            const Box& m = unplaced.box(*it);
+            const PathPoint centre{(m.minX + m.maxX) / 2.0, (m.minY + m.maxY) / 2.0};
             if (!IsPointInPolygon(n->segments, centre)) continue;
             at(parent).children.push_back(unplaced.id(*it));
             unplaced.Remove(*it);
         }
     }
 
+    // Node ids are table ids, so the sweep's order is the ring's.
     void OrderSiblings(std::vector<int>& ring) {
-        std::vector<PathObject*> objects;
-        objects.reserve(ring.size());
-        for (int i : ring) objects.push_back(at(i).object);
+        std::vector<ObjectTable::Id> ids(ring.begin(), ring.end());
         SweepSettings sweep = settings_.sweep;
-        if (settings_.defaultBands) sweep.sizes = ComputeDefaultBands(objects, sweep.sizes);
-        const std::vector<PathObject*> ordered = JoinSweep(OrderByBands(objects, sweep));
-        std::vector<std::pair<PathObject*, int>> lookup;
-        lookup.reserve(ring.size());
-        for (std::size_t i = 0; i < ring.size(); ++i) lookup.emplace_back(objects[i], ring[i]);
-        std::sort(lookup.begin(), lookup.end());
-        for (std::size_t i = 0; i < ordered.size(); ++i)
-            ring[i] = std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(ordered[i], -1))->second;
+        if (settings_.defaultBands) sweep.sizes = ComputeDefaultBands(table_, ids, sweep.sizes);
+        const std::vector<ObjectTable::Id> ordered = OrderByBands(table_, ids, sweep);
+        ring.assign(ordered.begin(), ordered.end());
     }
 
     // A node picked earlier hands children to an earlier sibling whose box
     // overlaps its own and holds the child's box; the head keeps its children.
     void ReparentOverlapping(std::vector<int>& ring) {
+        if (std::none_of(ring.begin() + 1, ring.end(), [&](int i) { return !at(i).children.empty(); })) return;
         std::vector<Box> boxes;
         boxes.reserve(ring.size());
-        for (int i : ring) boxes.push_back(BoxOf(at(i).object));
+        for (int i : ring) boxes.push_back(table_.box(Id(i)));
         const BoxIndex index(boxes);
         for (std::size_t d = ring.size() - 1; d >= 1; --d) {
             ContainmentNode& donor = at(ring[d]);
@@ -260,10 +252,10 @@ private:
             for (std::uint32_t r : index.OwnersMeeting(boxes[d])) {
                 if (r >= d || donor.children.empty()) break;
                 ContainmentNode& receiver = at(ring[r]);
-                if (donor.rank >= receiver.rank || !BoxesOverlap(donor.object, receiver.object)) continue;
+                if (donor.rank >= receiver.rank || !BoxesOverlap(boxes[d], boxes[r])) continue;
                 std::vector<int> kept;
                 for (int c : donor.children) {
-                    if (BoxWithin(at(c).object, receiver.object))
+                    if (BoxWithin(table_.box(Id(c)), boxes[r]))
                         receiver.children.push_back(c);
                     else
                         kept.push_back(c);
@@ -273,15 +265,15 @@ private:
         }
     }
 
-    static Box BoxOf(const PathObject* o) { return {o->minX, o->minY, o->maxX, o->maxY}; }
-    static bool BoxWithin(const PathObject* inner, const PathObject* outer) {
-        return inner->minX >= outer->minX && inner->minY >= outer->minY && inner->maxX <= outer->maxX &&
-               inner->maxY <= outer->maxY;
+    static bool BoxWithin(const Box& inner, const Box& outer) {
+        return inner.minX >= outer.minX && inner.minY >= outer.minY && inner.maxX <= outer.maxX &&
+               inner.maxY <= outer.maxY;
     }
-    static bool BoxesOverlap(const PathObject* a, const PathObject* b) {
-        return b->minX < a->maxX && a->minX < b->maxX && b->minY < a->maxY && a->minY < b->maxY;
+    static bool BoxesOverlap(const Box& a, const Box& b) {
+        return b.minX < a.maxX && a.minX < b.maxX && b.minY < a.maxY && a.minY < b.maxY;
     }
 
+    ObjectTable& table_;
     const ContainmentSettings& settings_;
     std::vector<ContainmentNode> nodes_;
     std::vector<int> root_;
@@ -292,7 +284,8 @@ private:
 std::vector<PathObject*> OrderInnerToOuter(const std::vector<PathObject*>& objects,
                                            const ContainmentSettings& settings) {
     if (objects.empty()) return {};
-    ContainmentTree tree(objects, settings);
+    ObjectTable table(objects);
+    ContainmentTree tree(table, settings);
     tree.Build();
     return tree.Emit();
 }

@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "path_point.h"
+#include "object_table.h"
 
 namespace tressle {
 
 // Reorders the cell's objects (given in ring order): from p, repeatedly the
 // object whose chosen start is nearest, the one met first on ties; each winner
 // gets its start applied and p becomes its end point.
-void OrderNearestNext(std::vector<PathObject*>& cell, bool autoStart, PathPoint& p);
+void OrderNearestNext(ObjectTable& table, std::vector<ObjectTable::Id>& cell, bool autoStart, PathPoint& p);
 
 } // namespace tressle

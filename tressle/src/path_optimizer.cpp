@@ -53,7 +53,7 @@ std::vector<PathObject*> CPathOptimizer::Order(const std::vector<PathObject*>& o
     sweep.autoStart = autoStart != 0;
     if (innerToOuter) return OrderInnerToOuter(objects, {sweep, defaultBands != 0});
     if (defaultBands) sweep.sizes = ComputeDefaultBands(objects, sweep.sizes);
-    return JoinSweep(OrderByBands(objects, sweep));
+    return OrderByBands(objects, sweep);
 }
 
 // Everything that allocates happens before the ring is relinked, so a failure

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "object_start.h"
+#include "path_optimizer.h"
 #include "polygon_tests.h"
+#include "reference_order.h"
 
 namespace tressle::test {
 namespace {
@@ -139,19 +141,23 @@ private:
         unplaced.assign(kept.rbegin(), kept.rend());
     }
 
+    // The plain sweep over the ring's objects, linked as a ring of their own;
+    // fixed bands are square here.
     void OrderSiblings(std::vector<int>& ring) {
         std::vector<PathObject*> objects;
         objects.reserve(ring.size());
         for (int i : ring) objects.push_back(at(i).object);
-        SweepSettings sweep = settings_.sweep;
-        if (settings_.defaultBands) sweep.sizes = ComputeDefaultBands(objects, sweep.sizes);
-        const std::vector<PathObject*> ordered = JoinSweep(OrderByBands(objects, sweep));
+        const SweepSettings& sweep = settings_.sweep;
+        const double band = settings_.defaultBands ? 0.0 : sweep.sizes.bandHeight;
+        PathObject* head = ReferenceSweep(LinkRing(objects), {sweep.autoStart ? 1 : 0, sweep.startSide, band,
+                                                              sweep.start.x, sweep.start.y});
         std::vector<std::pair<PathObject*, int>> lookup;
         lookup.reserve(ring.size());
         for (std::size_t i = 0; i < ring.size(); ++i) lookup.emplace_back(objects[i], ring[i]);
         std::sort(lookup.begin(), lookup.end());
-        for (std::size_t i = 0; i < ordered.size(); ++i)
-            ring[i] = std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(ordered[i], -1))->second;
+        PathObject* o = head;
+        for (std::size_t i = 0; i < ring.size(); ++i, o = o->next)
+            ring[i] = std::lower_bound(lookup.begin(), lookup.end(), std::make_pair(o, -1))->second;
     }
 
     // A node picked earlier hands children to an earlier sibling whose box
