@@ -1,7 +1,6 @@
 #include "band_sweep.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "nearest_next.h"
@@ -155,15 +154,13 @@ std::vector<ObjectTable::Id> OrderByBands(ObjectTable& table, const std::vector<
     const double sx = settings.start.x;
     int direction = std::fabs(sx - box.maxX) < std::fabs(sx - box.minX) ? -1 : 1;
 
-    // Keys of every object and (row, place in ids), rows in sweep order.
-    std::vector<std::array<Key, 2>> keys(ids.size());
-    std::vector<int> keyCount(ids.size());
+    // (row, place in ids) of every object, rows in sweep order.
     std::vector<std::pair<std::int64_t, std::size_t>> queue;
     queue.reserve(ids.size());
     std::vector<bool> taken(ids.size(), false);
+    Key keys[2];
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        keyCount[i] = KeysOf(table, ids[i], settings.autoStart, keys[i].data());
-        const std::int64_t row = FirstRow(keys[i].data(), keyCount[i], rows);
+        const std::int64_t row = FirstRow(keys, KeysOf(table, ids[i], settings.autoStart, keys), rows);
         if (row >= 0) queue.emplace_back(row, i);
     }
     std::sort(queue.begin(), queue.end());
@@ -177,7 +174,8 @@ std::vector<ObjectTable::Id> OrderByBands(ObjectTable& table, const std::vector<
         inRow.clear();
         for (; q < queue.size() && queue[q].first == row; ++q) {
             const std::size_t i = queue[q].second;
-            const std::int64_t cell = FirstCell(keys[i].data(), keyCount[i], rows, row, cells);
+            const int n = KeysOf(table, ids[i], settings.autoStart, keys);
+            const std::int64_t cell = FirstCell(keys, n, rows, row, cells);
             if (cell >= 0) inRow.emplace_back(cell, i);
         }
         std::sort(inRow.begin(), inRow.end());

@@ -16,6 +16,8 @@ StartChoice ExtremeSegmentStart(PathObject* object, PathPoint p, bool farthest) 
 
 } // namespace
 
+StartChoice NearestSegmentStart(PathObject* object, PathPoint p) { return ExtremeSegmentStart(object, p, false); }
+
 StartChoice ChooseObjectStart(PathObject* object, bool autoStart, PathPoint p) {
     const double startDistance = SquaredDistance(ObjectStart(object), p);
     if (!autoStart) return {object->segments, false, startDistance};

@@ -24,12 +24,18 @@ ObjectTable::ObjectTable(const std::vector<PathObject*>& objects) {
 
 // A settled object chosen for again from the same point keeps its start: a
 // closed one starts at the first nearest segment start met from its head, so
-// no segment is strictly nearer; an open one runs from its nearer end.
+// no segment is strictly nearer; an open one runs from its nearer end. Only a
+// closed object's choice walks its segments.
 ObjectTable::Choice ObjectTable::Choose(Id id, bool autoStart, PathPoint p) const {
     const Entry& e = entries_[id];
-    if (autoStart && e.settled && SameBits(p, e.settledFrom))
-        return {{e.object->segments, false, SquaredDistance(e.start, p)}, true, p};
-    return {ChooseObjectStart(e.object, autoStart, p), autoStart, p};
+    const double startDistance = SquaredDistance(e.start, p);
+    const StartChoice keep{e.object->segments, false, startDistance};
+    if (!autoStart) return {keep, false, p};
+    if (e.settled && SameBits(p, e.settledFrom)) return {keep, true, p};
+    if (e.closed) return {NearestSegmentStart(e.object, p), true, p};
+    const double endDistance = SquaredDistance(e.end, p);
+    if (endDistance < startDistance) return {{e.object->segments->prev, true, endDistance}, true, p};
+    return {keep, true, p};
 }
 
 // A closed object only turns, and may turn out open when its new head does

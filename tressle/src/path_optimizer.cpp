@@ -9,7 +9,8 @@
 namespace tressle {
 namespace {
 
-bool Usable(double v) { return std::isfinite(v) && std::fabs(v) <= kCoordinateLimit; }
+// False for NaN and infinities too.
+bool Usable(double v) { return std::fabs(v) <= kCoordinateLimit; }
 
 } // namespace
 
@@ -18,7 +19,7 @@ bool IsOrderable(const PathObject* object) {
     if (head == nullptr) return false;
     const PathSegment* s = head;
     do {
-        if (!Usable(s->startX) || !Usable(s->startY) || !Usable(s->endX) || !Usable(s->endY)) return false;
+        if (!(Usable(s->startX) & Usable(s->startY) & Usable(s->endX) & Usable(s->endY))) return false;
         s = s->next;
     } while (s != head);
     return true;
@@ -61,11 +62,13 @@ std::vector<PathObject*> CPathOptimizer::Order(const std::vector<PathObject*>& o
 PathObject* CPathOptimizer::Optimize(PathObject* ring) {
     if (ring == nullptr) return nullptr;
     RecalcPathObjectBoxes(ring);
-    const std::vector<PathObject*> all = RingObjects(ring);
     std::vector<PathObject*> usable;
     std::vector<PathObject*> unusable;
-    usable.reserve(all.size());
-    for (PathObject* o : all) (IsOrderable(o) ? usable : unusable).push_back(o);
+    PathObject* o = ring;
+    do {
+        (IsOrderable(o) ? usable : unusable).push_back(o);
+        o = o->next;
+    } while (o != ring);
     const PathPoint start{startX, startY};
     if (!optimize) {
         if (gapOptimize)
