@@ -7,8 +7,6 @@
 namespace tressle {
 namespace {
 
-constexpr std::uint32_t kLeafSize = 8;
-
 double CentreX(const Box& b) { return b.minX + (b.maxX - b.minX) / 2.0; }
 double CentreY(const Box& b) { return b.minY + (b.maxY - b.minY) / 2.0; }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "path_point.h"
@@ -26,6 +27,7 @@ inline double BoxDistance(const Box& b, PathPoint p) {
 class BoxIndex {
 public:
     static constexpr std::uint32_t kNone = UINT32_MAX;
+    static constexpr std::uint32_t kLeafSize = 8; // most items a leaf holds
 
     // Owner i has boxes[i].
     explicit BoxIndex(const std::vector<Box>& boxes);
@@ -66,13 +68,24 @@ private:
         const Node& node = nodes_[static_cast<std::size_t>(index)];
         if (node.alive == 0 || (best != kNone && BoxDistance(node.box, p) > bestD)) return;
         if (node.left < 0) {
+            // The leaf's live items nearest box first.
+            std::pair<double, std::uint32_t> near[kLeafSize];
+            std::uint32_t n = 0;
             for (std::uint32_t i = node.begin; i < node.end; ++i) {
-                const Item& item = items_[i];
-                if (dead_[i] || (best != kNone && BoxDistance(item.box, p) > bestD)) continue;
-                const double d = exact(item.owner);
-                if (best == kNone || d < bestD || (d == bestD && item.owner < best)) {
+                if (dead_[i]) continue;
+                const double b = BoxDistance(items_[i].box, p);
+                if (best != kNone && b > bestD) continue;
+                std::uint32_t k = n++;
+                for (; k > 0 && near[k - 1].first > b; --k) near[k] = near[k - 1];
+                near[k] = {b, i};
+            }
+            for (std::uint32_t k = 0; k < n; ++k) {
+                if (best != kNone && near[k].first > bestD) break;
+                const std::uint32_t owner = items_[near[k].second].owner;
+                const double d = exact(owner);
+                if (best == kNone || d < bestD || (d == bestD && owner < best)) {
                     bestD = d;
-                    best = item.owner;
+                    best = owner;
                 }
             }
             return;
