@@ -73,8 +73,8 @@ void BoxIndex::Remove(std::uint32_t owner) {
     }
 }
 
-std::vector<std::uint32_t> BoxIndex::Query(const Box& range, bool within) const {
-    std::vector<std::uint32_t> owners;
+void BoxIndex::Query(const Box& range, bool within, std::vector<std::uint32_t>& owners) const {
+    owners.clear();
     // Each level leaves at most one sibling on the stack; the tree is balanced.
     std::array<std::int32_t, 128> stack;
     std::size_t depth = 0;
@@ -100,7 +100,6 @@ std::vector<std::uint32_t> BoxIndex::Query(const Box& range, bool within) const 
         }
     }
     std::sort(owners.begin(), owners.end());
-    return owners;
 }
 
 } // namespace tressle

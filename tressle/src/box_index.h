@@ -45,9 +45,13 @@ public:
     void Remove(std::uint32_t owner);
 
     // Live owners whose box lies inside the range (bounds included), ascending.
-    std::vector<std::uint32_t> OwnersWithin(const Box& range) const { return Query(range, true); }
+    void OwnersWithin(const Box& range, std::vector<std::uint32_t>& owners) const { Query(range, true, owners); }
     // Live owners whose box meets the range (bounds included), ascending.
-    std::vector<std::uint32_t> OwnersMeeting(const Box& range) const { return Query(range, false); }
+    std::vector<std::uint32_t> OwnersMeeting(const Box& range) const {
+        std::vector<std::uint32_t> owners;
+        Query(range, false, owners);
+        return owners;
+    }
 
 private:
     struct Item {
@@ -61,7 +65,7 @@ private:
         std::int32_t left = -1, right = -1;
     };
     std::int32_t Build(std::uint32_t begin, std::uint32_t end);
-    std::vector<std::uint32_t> Query(const Box& range, bool within) const;
+    void Query(const Box& range, bool within, std::vector<std::uint32_t>& owners) const;
 
     template <typename Exact>
     void Search(std::int32_t index, PathPoint p, Exact& exact, double& bestD, std::uint32_t& best) const {

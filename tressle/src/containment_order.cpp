@@ -1,9 +1,7 @@
 #include "containment_order.h"
 
 #include <algorithm>
-#include <array>
-#include <iterator>
-#include <set>
+#include <functional>
 
 #include "box_index.h"
 #include "object_table.h"
@@ -21,23 +19,16 @@ struct ContainmentNode {
 };
 
 // The unplaced nodes of one sibling ring by position: widest first (the last
-// in the ring on equal widths), groups of identical boxes, and a box index.
-// Node ids are table ids.
+// in the ring on equal widths), and a box index. Node ids are table ids.
 class UnplacedSiblings {
 public:
     UnplacedSiblings(const ObjectTable& table, const std::vector<int>& ring)
-        : ring_(ring), boxes_(Boxes(table, ring)), index_(boxes_), group_(ring.size(), kNoGroup) {
-        std::vector<double> width(ring.size());
-        for (std::size_t i = 0; i < ring.size(); ++i) width[i] = boxes_[i].maxX - boxes_[i].minX;
-        byWidth_.resize(ring.size());
-        for (std::uint32_t i = 0; i < ring.size(); ++i) byWidth_[i] = i;
-        std::sort(byWidth_.begin(), byWidth_.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const double wa = width[a], wb = width[b];
-            return wa > wb || (!(wb > wa) && a > b);
-        });
-        removed_.assign(ring.size(), 0);
-        left_ = ring.size();
-        GroupEqualBoxes();
+        : ring_(ring), boxes_(Boxes(table, ring)), index_(boxes_), removed_(ring.size(), 0), left_(ring.size()) {
+        std::vector<std::pair<double, std::uint32_t>> byWidth(ring.size());
+        for (std::uint32_t i = 0; i < ring.size(); ++i) byWidth[i] = {boxes_[i].maxX - boxes_[i].minX, i};
+        std::sort(byWidth.begin(), byWidth.end(), std::greater<>());
+        byWidth_.reserve(ring.size());
+        for (const auto& w : byWidth) byWidth_.push_back(w.second);
     }
 
     bool empty() const { return left_ == 0; }
@@ -49,51 +40,21 @@ public:
         return byWidth_[next_];
     }
 
-    // Unplaced positions below pos with exactly pos's box, descending.
-    std::vector<std::uint32_t> SameBoxBelow(std::uint32_t pos) const {
-        std::vector<std::uint32_t> out;
-        if (group_[pos] == kNoGroup) return out;
-        const std::set<std::uint32_t>& g = groups_[group_[pos]];
-        for (auto it = std::make_reverse_iterator(g.lower_bound(pos)); it != g.rend(); ++it) out.push_back(*it);
-        return out;
-    }
-
-    std::vector<std::uint32_t> Within(const Box& box) const { return index_.OwnersWithin(box); }
+    // Unplaced positions whose box lies in `box`, ascending.
+    void Within(const Box& box, std::vector<std::uint32_t>& out) const { index_.OwnersWithin(box, out); }
 
     void Remove(std::uint32_t pos) {
         removed_[pos] = 1;
         --left_;
         index_.Remove(pos);
-        if (group_[pos] != kNoGroup) groups_[group_[pos]].erase(pos);
     }
 
 private:
-    static constexpr std::uint32_t kNoGroup = UINT32_MAX;
-
-    static std::array<double, 4> BoxKey(const Box& b) { return {b.minX, b.minY, b.maxX, b.maxY}; }
-
     static std::vector<Box> Boxes(const ObjectTable& table, const std::vector<int>& ring) {
         std::vector<Box> boxes;
         boxes.reserve(ring.size());
         for (int i : ring) boxes.push_back(table.box(static_cast<ObjectTable::Id>(i)));
         return boxes;
-    }
-
-    void GroupEqualBoxes() {
-        std::vector<std::uint32_t> order(ring_.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return BoxKey(boxes_[a]) < BoxKey(boxes_[b]); });
-        for (std::size_t i = 0; i < order.size();) {
-            std::size_t j = i + 1;
-            while (j < order.size() && BoxKey(boxes_[order[j]]) == BoxKey(boxes_[order[i]])) ++j;
-            if (j - i > 1) {
-                groups_.emplace_back(order.begin() + static_cast<std::ptrdiff_t>(i),
-                                     order.begin() + static_cast<std::ptrdiff_t>(j));
-                for (std::size_t k = i; k < j; ++k) group_[order[k]] = static_cast<std::uint32_t>(groups_.size() - 1);
-            }
-            i = j;
-        }
     }
 
     const std::vector<int>& ring_;
@@ -103,9 +64,11 @@ private:
     std::size_t next_ = 0;              // byWidth_ before next_ is all placed
     std::vector<std::uint8_t> removed_;
     std::size_t left_ = 0;
-    std::vector<std::uint32_t> group_; // per position
-    std::vector<std::set<std::uint32_t>> groups_;
 };
+
+bool SameBox(const Box& a, const Box& b) {
+    return a.minX == b.minX && a.minY == b.minY && a.maxX == b.maxX && a.maxY == b.maxY;
+}
 
 class ContainmentTree {
 public:
@@ -184,43 +147,56 @@ private:
 
     // Repeated PickWidestNode with adoption; the ring ends in picking order,
     // latest first, as each pick moves to the head. Positions are places in
-    // the ring as it came; the unplaced nodes keep their ring order.
+    // the ring as it came; the unplaced nodes keep their ring order. A closed
+    // pick's equal boxes and the nodes it may adopt all lie within its box, so
+    // one query serves both.
     void PickAll(std::vector<int>& ring) {
         UnplacedSiblings unplaced(table_, ring);
         std::vector<int> picked;
         picked.reserve(ring.size());
+        std::vector<std::uint32_t> within;
         int rank = 0;
         while (!unplaced.empty()) {
-            const std::uint32_t w = PickWidestNode(unplaced);
+            std::uint32_t w = unplaced.Widest();
+            const bool closed = at(unplaced.id(w)).closed;
+            if (closed) {
+                unplaced.Within(unplaced.box(w), within);
+                w = PickWidestNode(unplaced, w, within);
+            }
             const int winner = ring[w];
             unplaced.Remove(w);
             at(winner).rank = ++rank;
             picked.push_back(winner);
-            if (at(winner).closed) AdoptContainedSiblings(winner, unplaced);
+            if (closed) AdoptContainedSiblings(winner, w, unplaced, within);
         }
         ring.assign(picked.rbegin(), picked.rend());
     }
 
-    // Scanning from the end: the widest, the first scanned on equal widths,
+    // Scanning from the end: the widest w, the first scanned on equal widths,
     // unless an equal box scanned later holds the winner's outline. Only the
-    // winner's equal-box group can replace it, in descending position.
-    std::uint32_t PickWidestNode(UnplacedSiblings& unplaced) {
-        std::uint32_t w = unplaced.Widest();
-        if (!at(unplaced.id(w)).closed) return w;
-        for (std::uint32_t m : unplaced.SameBoxBelow(w)) {
+    // closed winner's equal boxes below it can replace it, in descending
+    // position; `within` holds them among the positions inside its box.
+    std::uint32_t PickWidestNode(const UnplacedSiblings& unplaced, std::uint32_t w,
+                                 const std::vector<std::uint32_t>& within) {
+        const Box box = unplaced.box(w);
+        for (auto it = std::lower_bound(within.begin(), within.end(), w); it != within.begin();) {
+            const std::uint32_t m = *--it;
             const ContainmentNode& candidate = at(unplaced.id(m));
-            if (candidate.closed && IsPolygonInside(candidate.object->segments, at(unplaced.id(w)).object->segments))
+            if (candidate.closed && SameBox(unplaced.box(m), box) &&
+                IsPolygonInside(candidate.object->segments, at(unplaced.id(w)).object->segments))
                 w = m;
         }
         return w;
     }
 
     // Unplaced nodes whose box lies in the parent's box and whose box centre
-    // lies inside its outline, scanned from the end of the ring.
-    void AdoptContainedSiblings(int parent, UnplacedSiblings& unplaced) {
+    // lies inside its outline, scanned from the end of the ring. `within` is
+    // every such box, the parent's own (at `self`) included.
+    void AdoptContainedSiblings(int parent, std::uint32_t self, UnplacedSiblings& unplaced,
+                                const std::vector<std::uint32_t>& within) {
         const PathObject* n = at(parent).object;
-        const std::vector<std::uint32_t> within = unplaced.Within(table_.box(Id(parent)));
         for (auto it = within.rbegin(); it != within.rend(); ++it) {
+            if (*it == self) continue;
             const Box& m = unplaced.box(*it);
             const PathPoint centre{(m.minX + m.maxX) / 2.0, (m.minY + m.maxY) / 2.0};
             if (!IsPointInPolygon(n->segments, centre)) continue;
