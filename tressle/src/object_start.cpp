@@ -5,9 +5,9 @@ namespace {
 
 // The segment whose start is nearest (farthest) to p, the head first, the
 // first one met on ties.
-StartChoice ExtremeSegmentStart(PathObject* object, PathPoint p, bool farthest) {
-    StartChoice best{object->segments, false, SquaredDistance(ObjectStart(object), p)};
-    for (PathSegment* s = object->segments->next; s != object->segments; s = s->next) {
+StartChoice ExtremeSegmentStart(PathSegment* head, PathPoint p, bool farthest) {
+    StartChoice best{head, false, SquaredDistance(StartOf(head), p)};
+    for (PathSegment* s = head->next; s != head; s = s->next) {
         const double d = SquaredDistance(StartOf(s), p);
         if (farthest ? d > best.distance : d < best.distance) best = {s, false, d};
     }
@@ -16,12 +16,12 @@ StartChoice ExtremeSegmentStart(PathObject* object, PathPoint p, bool farthest) 
 
 } // namespace
 
-StartChoice NearestSegmentStart(PathObject* object, PathPoint p) { return ExtremeSegmentStart(object, p, false); }
+StartChoice NearestSegmentStart(PathSegment* head, PathPoint p) { return ExtremeSegmentStart(head, p, false); }
 
 StartChoice ChooseObjectStart(PathObject* object, bool autoStart, PathPoint p) {
     const double startDistance = SquaredDistance(ObjectStart(object), p);
     if (!autoStart) return {object->segments, false, startDistance};
-    if (IsClosedPath(object)) return ExtremeSegmentStart(object, p, false);
+    if (IsClosedPath(object)) return ExtremeSegmentStart(object->segments, p, false);
     const double endDistance = SquaredDistance(ObjectEnd(object), p);
     if (endDistance < startDistance) return {object->segments->prev, true, endDistance};
     return {object->segments, false, startDistance};
@@ -47,7 +47,7 @@ void ChooseNearestStarts(const std::vector<PathObject*>& objects, PathPoint p) {
 
 void ChooseFarthestStarts(const std::vector<PathObject*>& objects, PathPoint p) {
     for (PathObject* object : objects) {
-        if (IsClosedPath(object)) object->segments = ExtremeSegmentStart(object, p, true).segment;
+        if (IsClosedPath(object)) object->segments = ExtremeSegmentStart(object->segments, p, true).segment;
         p = ObjectEnd(object);
     }
 }

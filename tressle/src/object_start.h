@@ -19,9 +19,9 @@ struct StartChoice {
 // is strictly nearer than its start point.
 StartChoice ChooseObjectStart(PathObject* object, bool autoStart, PathPoint p);
 
-// A closed object's choice: its segment start nearest to p, the first met
-// from the head on ties.
-StartChoice NearestSegmentStart(PathObject* object, PathPoint p);
+// A closed object's choice: the segment start of its ring nearest to p, the
+// first met from the head on ties.
+StartChoice NearestSegmentStart(PathSegment* head, PathPoint p);
 
 // Makes the choice real: reverses the object or makes the segment its head.
 void ApplyStartChoice(PathObject* object, const StartChoice& choice);

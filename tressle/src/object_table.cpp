@@ -16,7 +16,7 @@ bool SameBits(PathPoint a, PathPoint b) {
 ObjectTable::ObjectTable(const std::vector<PathObject*>& objects) {
     entries_.reserve(objects.size());
     for (PathObject* o : objects) {
-        Entry e{o, {o->minX, o->minY, o->maxX, o->maxY}, ObjectStart(o), ObjectEnd(o), false, false, {}};
+        Entry e{o, o->segments, {o->minX, o->minY, o->maxX, o->maxY}, ObjectStart(o), ObjectEnd(o), false, false, {}};
         e.closed = e.start == e.end;
         entries_.push_back(e);
     }
@@ -29,12 +29,12 @@ ObjectTable::ObjectTable(const std::vector<PathObject*>& objects) {
 ObjectTable::Choice ObjectTable::Choose(Id id, bool autoStart, PathPoint p) const {
     const Entry& e = entries_[id];
     const double startDistance = SquaredDistance(e.start, p);
-    const StartChoice keep{e.object->segments, false, startDistance};
+    const StartChoice keep{e.head, false, startDistance};
     if (!autoStart) return {keep, false, p};
     if (e.settled && SameBits(p, e.settledFrom)) return {keep, true, p};
-    if (e.closed) return {NearestSegmentStart(e.object, p), true, p};
+    if (e.closed) return {NearestSegmentStart(e.head, p), true, p};
     const double endDistance = SquaredDistance(e.end, p);
-    if (endDistance < startDistance) return {{e.object->segments->prev, true, endDistance}, true, p};
+    if (endDistance < startDistance) return {{nullptr, true, endDistance}, true, p};
     return {keep, true, p};
 }
 
@@ -46,9 +46,10 @@ void ObjectTable::Apply(Id id, const Choice& choice) {
     const bool wasOpen = !e.closed;
     if (choice.start.reverse) {
         ReversePathObject(e.object);
+        e.head = e.object->segments;
         std::swap(e.start, e.end);
-    } else if (choice.start.segment != e.object->segments) {
-        e.object->segments = choice.start.segment;
+    } else if (choice.start.segment != e.head) {
+        e.object->segments = e.head = choice.start.segment;
         e.start = ObjectStart(e.object);
         e.end = ObjectEnd(e.object);
         e.closed = e.start == e.end;

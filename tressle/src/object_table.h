@@ -43,6 +43,7 @@ public:
 private:
     struct Entry {
         PathObject* object;
+        PathSegment* head; // object->segments
         Box box;
         PathPoint start, end;
         bool closed;
