@@ -28,7 +28,7 @@ TEST(OptimizerReference, CellSweepAgreesExactlyWithThePlainSweep) {
     std::uniform_int_distribution<int> count(1, 160);
     const double bands[] = {0.0, 5.0, 30.0, 100.0};
     for (int round = 0; round < 120; ++round) {
-        Ring fast = test::RandomRing(rng, count(rng));
+        Ring fast = test::RandomRing(rng, count(rng), true);
         Ring slow = fast.Copy();
         std::vector<const PathObject*> fastIds, slowIds;
         for (PathObject* o : fast.Objects()) fastIds.push_back(o);
@@ -62,7 +62,7 @@ TEST(OptimizerReference, ContainmentAgreesExactlyWithThePlainOrder) {
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<int> count(1, 200);
     for (int round = 0; round < 80; ++round) {
-        Ring fast = test::RandomRing(rng, count(rng));
+        Ring fast = test::RandomRing(rng, count(rng), true);
         Ring slow = fast.Copy();
         RecalcPathObjectBoxes(fast.head);
         RecalcPathObjectBoxes(slow.head);
@@ -77,6 +77,37 @@ TEST(OptimizerReference, ContainmentAgreesExactlyWithThePlainOrder) {
         settings.sweep.sizes = {25.0, 25.0};
         fast.head = LinkRing(OrderInnerToOuter(fast.Objects(), settings));
         slow.head = LinkRing(test::ReferenceInnerToOuter(slow.Objects(), settings));
+        ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
+            << "seed " << seed << " round " << round;
+    }
+}
+
+// Layers of thousands of objects: default bands with many rows, deep sibling
+// rings, and emission starts that mostly repeat the sweep's choices.
+TEST(OptimizerReference, LargeLayersAgreeExactlyWithThePlainOrder) {
+    const std::uint64_t seed = Seed();
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> count(1500, 3000);
+    for (int round = 0; round < 4; ++round) {
+        Ring fast = test::RandomRing(rng, count(rng), true);
+        Ring slow = fast.Copy();
+        std::vector<const PathObject*> fastIds, slowIds;
+        for (PathObject* o : fast.Objects()) fastIds.push_back(o);
+        for (PathObject* o : slow.Objects()) slowIds.push_back(o);
+        CPathOptimizer o;
+        o.innerToOuter = round < 2 ? 1 : 0;
+        o.autoStart = round % 2 == 0;
+        o.startX = 50.0 * round;
+        fast.head = o.Optimize(fast.head);
+        if (o.innerToOuter) {
+            RecalcPathObjectBoxes(slow.head);
+            ContainmentSettings settings;
+            settings.sweep.autoStart = o.autoStart != 0;
+            settings.sweep.start = {o.startX, o.startY};
+            slow.head = LinkRing(test::ReferenceInnerToOuter(slow.Objects(), settings));
+        } else {
+            slow.head = test::ReferenceSweep(slow.head, {o.autoStart, 0, 0.0, o.startX, o.startY});
+        }
         ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
             << "seed " << seed << " round " << round;
     }

@@ -205,7 +205,7 @@ PathObject* RandomOpen(std::mt19937_64& rng, double cx, double cy, double r, boo
 
 } // namespace
 
-Ring RandomRing(std::mt19937_64& rng, int objects) {
+Ring RandomRing(std::mt19937_64& rng, int objects, bool gaps) {
     std::uniform_real_distribution<double> pos(0.0, 400.0);
     std::uniform_real_distribution<double> size(1.0, 30.0);
     std::uniform_int_distribution<int> kind(0, 9);
@@ -230,7 +230,9 @@ Ring RandomRing(std::mt19937_64& rng, int objects) {
                 if (kind(rng) == 0 && --objects > 0) ring.Add(MakeRect(cx - h, cy - h, cx + h, cy + h));
             }
         } else {
-            ring.Add(RandomPolygon(rng, cx, cy, r, grid));
+            PathObject* polygon = RandomPolygon(rng, cx, cy, r, grid);
+            if (gaps && kind(rng) < 3) polygon->segments->next->next->startX += 0.5;
+            ring.Add(polygon);
             --objects;
         }
     }

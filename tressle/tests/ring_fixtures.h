@@ -61,7 +61,9 @@ private:
 std::vector<double> Signature(const PathObject* head, const std::vector<const PathObject*>& original);
 
 // Random layer: closed polygons and open polylines, some on an integer grid
-// (equal distances), some nested.
-Ring RandomRing(std::mt19937_64& rng, int objects);
+// (equal distances), some nested. With gaps, some polygons have a segment
+// (not the head) that starts off its predecessor's end: closed as read, open
+// once turned to start there, and then free to be reversed.
+Ring RandomRing(std::mt19937_64& rng, int objects, bool gaps = false);
 
 } // namespace tressle::test
