@@ -19,15 +19,15 @@ namespace {
 
 constexpr int kCellSize = 3;
 
-void SetCounters(benchmark::State& state, const SharedImage& grey)
+void SetCounters(benchmark::State& state, std::int32_t greyBytes)
 {
     qm::bench::report_peak(state);
-    state.counters["grey_MB"] = static_cast<double>(grey.info.imageBytes) / (1024.0 * 1024.0);
+    state.counters["grey_MB"] = static_cast<double>(greyBytes) / (1024.0 * 1024.0);
 }
 
 void LoadShape(benchmark::State& state, const std::filesystem::path& path)
 {
-    SharedImage last;
+    std::int32_t greyBytes = 0;
     for (auto _ : state) {
         SharedImage image;
         std::string message;
@@ -35,11 +35,11 @@ void LoadShape(benchmark::State& state, const std::filesystem::path& path)
             state.SkipWithError(message.c_str());
             return;
         }
-        const CImageShape shape(image, 0.0f, 0.0f);
+        const CImageShape shape(std::move(image), 0.0f, 0.0f);
         benchmark::DoNotOptimize(shape.Image().Pixels());
-        last = std::move(image);
+        greyBytes = shape.Image().info.imageBytes;
     }
-    SetCounters(state, last);
+    SetCounters(state, greyBytes);
 }
 
 void Halftone(benchmark::State& state, const std::filesystem::path& path, double lineStep)
@@ -59,7 +59,7 @@ void Halftone(benchmark::State& state, const std::filesystem::path& path, double
         }
         benchmark::DoNotOptimize(net->Image().Pixels());
     }
-    SetCounters(state, shape.Image());
+    SetCounters(state, shape.Image().info.imageBytes);
 }
 
 void BM_PngToShape(benchmark::State& state) { LoadShape(state, qm::bench::large_image_files().png()); }
