@@ -1,6 +1,7 @@
 #include "box_index.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace tressle {
@@ -74,27 +75,30 @@ void BoxIndex::Remove(std::uint32_t owner) {
     }
 }
 
-std::vector<std::uint32_t> BoxIndex::OwnersWithin(const Box& range) const {
+std::vector<std::uint32_t> BoxIndex::Query(const Box& range, bool within) const {
     std::vector<std::uint32_t> owners;
-    std::vector<std::int32_t> stack;
-    if (!nodes_.empty()) stack.push_back(0);
-    while (!stack.empty()) {
-        const Node& node = nodes_[static_cast<std::size_t>(stack.back())];
-        stack.pop_back();
+    // Each level leaves at most one sibling on the stack; the tree is balanced.
+    std::array<std::int32_t, 128> stack;
+    std::size_t depth = 0;
+    if (!nodes_.empty()) stack[depth++] = 0;
+    while (depth > 0) {
+        const Node& node = nodes_[static_cast<std::size_t>(stack[--depth])];
         const Box& b = node.box;
         if (node.alive == 0 || b.maxX < range.minX || b.minX > range.maxX || b.maxY < range.minY ||
             b.minY > range.maxY)
             continue;
         if (node.left >= 0) {
-            stack.push_back(node.left);
-            stack.push_back(node.right);
+            stack[depth++] = node.left;
+            stack[depth++] = node.right;
             continue;
         }
         for (std::uint32_t i = node.begin; i < node.end; ++i) {
             const Box& q = items_[i].box;
-            if (!dead_[i] && q.minX >= range.minX && q.maxX <= range.maxX && q.minY >= range.minY &&
-                q.maxY <= range.maxY)
-                owners.push_back(items_[i].owner);
+            const bool hit = within ? q.minX >= range.minX && q.maxX <= range.maxX && q.minY >= range.minY &&
+                                          q.maxY <= range.maxY
+                                    : q.maxX >= range.minX && q.minX <= range.maxX && q.maxY >= range.minY &&
+                                          q.minY <= range.maxY;
+            if (!dead_[i] && hit) owners.push_back(items_[i].owner);
         }
     }
     std::sort(owners.begin(), owners.end());

@@ -43,7 +43,9 @@ public:
     void Remove(std::uint32_t owner);
 
     // Live owners whose box lies inside the range (bounds included), ascending.
-    std::vector<std::uint32_t> OwnersWithin(const Box& range) const;
+    std::vector<std::uint32_t> OwnersWithin(const Box& range) const { return Query(range, true); }
+    // Live owners whose box meets the range (bounds included), ascending.
+    std::vector<std::uint32_t> OwnersMeeting(const Box& range) const { return Query(range, false); }
 
 private:
     struct Item {
@@ -57,6 +59,7 @@ private:
         std::int32_t left = -1, right = -1;
     };
     std::int32_t Build(std::uint32_t begin, std::uint32_t end);
+    std::vector<std::uint32_t> Query(const Box& range, bool within) const;
 
     template <typename Exact>
     void Search(std::int32_t index, PathPoint p, Exact& exact, double& bestD, std::uint32_t& best) const {

@@ -27,13 +27,15 @@ void OrderNearestNext(std::vector<PathObject*>& cell, bool autoStart, PathPoint&
     BoxIndex index(boxes);
     std::vector<PathObject*> ordered;
     ordered.reserve(cell.size());
+    std::vector<StartChoice> choices(cell.size()); // of the owners looked at in the current query
     for (std::size_t n = 0; n < cell.size(); ++n) {
         double distance = 0.0;
-        const std::uint32_t winner = index.Nearest(
-            p,
-            [&](std::uint32_t owner) { return ChooseObjectStart(cell[owner], autoStart, p).distance; }, distance);
-        const StartChoice choice = ChooseObjectStart(cell[winner], autoStart, p);
-        ApplyStartChoice(cell[winner], choice);
+        const auto exact = [&](std::uint32_t owner) {
+            choices[owner] = ChooseObjectStart(cell[owner], autoStart, p);
+            return choices[owner].distance;
+        };
+        const std::uint32_t winner = index.Nearest(p, exact, distance);
+        ApplyStartChoice(cell[winner], choices[winner]);
         index.Remove(winner);
         ordered.push_back(cell[winner]);
         p = ObjectEnd(cell[winner]);

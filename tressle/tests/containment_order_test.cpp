@@ -83,6 +83,18 @@ TEST(ContainmentOrder, BoxCentreInAUNotchStaysASibling) {
     EXPECT_EQ(order.size(), 3u);
 }
 
+TEST(ContainmentOrder, ChildMovesToAnOverlappingSiblingCutEarlier) {
+    // D (picked first, the widest) adopts C; R overlaps D, holds C's box and
+    // is cut before D from the start point, so C moves to R and is cut first.
+    Ring ring({MakeRect(0, 0, 100, 50), MakeRect(60, 10, 120, 40), MakeRect(70, 20, 80, 30)});
+    RingSnapshot snap(ring);
+    CPathOptimizer o;
+    o.startX = 200;
+    ring.head = o.Optimize(ring.head);
+    EXPECT_EQ(snap.Check(ring.head), "");
+    EXPECT_EQ(snap.Order(ring.head), (std::vector<int>{2, 1, 0}));
+}
+
 TEST(ContainmentOrder, ThousandConcentricSquaresWithoutDeepRecursion) {
     Ring ring;
     for (int i = 1000; i >= 1; --i) ring.Add(MakeRect(-i, -i, i, i));

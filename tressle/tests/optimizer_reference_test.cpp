@@ -6,6 +6,7 @@
 #include <random>
 
 #include "path_optimizer.h"
+#include "reference_containment.h"
 #include "reference_order.h"
 #include "ring_fixtures.h"
 
@@ -53,6 +54,31 @@ TEST(OptimizerReference, CellSweepAgreesExactlyWithThePlainSweep) {
         ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
             << "seed " << seed << " round " << round << " band " << band << " autoStart " << autoStart
             << " side " << side;
+    }
+}
+
+TEST(OptimizerReference, ContainmentAgreesExactlyWithThePlainOrder) {
+    const std::uint64_t seed = Seed();
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> count(1, 200);
+    for (int round = 0; round < 80; ++round) {
+        Ring fast = test::RandomRing(rng, count(rng));
+        Ring slow = fast.Copy();
+        RecalcPathObjectBoxes(fast.head);
+        RecalcPathObjectBoxes(slow.head);
+        std::vector<const PathObject*> fastIds, slowIds;
+        for (PathObject* o : fast.Objects()) fastIds.push_back(o);
+        for (PathObject* o : slow.Objects()) slowIds.push_back(o);
+        ContainmentSettings settings;
+        settings.sweep.autoStart = round % 2 == 0;
+        settings.sweep.startSide = (round / 2) % 2;
+        settings.sweep.start = {static_cast<double>(round * 7 % 400), static_cast<double>(round * 13 % 400)};
+        settings.defaultBands = (round / 4) % 2 == 0;
+        settings.sweep.sizes = {25.0, 25.0};
+        fast.head = LinkRing(OrderInnerToOuter(fast.Objects(), settings));
+        slow.head = LinkRing(test::ReferenceInnerToOuter(slow.Objects(), settings));
+        ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
+            << "seed " << seed << " round " << round;
     }
 }
 

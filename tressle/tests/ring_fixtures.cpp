@@ -227,6 +227,7 @@ Ring RandomRing(std::mt19937_64& rng, int objects) {
             for (int d = 0; d < depth && objects > 0; ++d, --objects) {
                 const double h = r * (depth - d) / depth;
                 ring.Add(MakeRect(cx - h, cy - h, cx + h, cy + h));
+                if (kind(rng) == 0 && --objects > 0) ring.Add(MakeRect(cx - h, cy - h, cx + h, cy + h));
             }
         } else {
             ring.Add(RandomPolygon(rng, cx, cy, r, grid));
