@@ -1,6 +1,7 @@
 #include "groups/project_objects.h"
 
 #include "groups/composite_shape.h"
+#include "imageshape/image_shape.h"
 #include "settings/layer_param_codec.h"
 #include "settings/project_params_codec.h"
 
@@ -33,11 +34,11 @@ bool LayerSectionFits(const qm::ByteReader& in)
 
 } // namespace
 
-CShape* CreateShapeByType(std::uint8_t type)
+CShape* CreateObjectOfType(std::uint8_t type)
 {
     if (type == SHAPE_COMPOSITE)
         return new CCompositeShape();
-    return new CShape();
+    return CreateShapeByType(type);
 }
 
 ObjectsResult ReadProjectObjects(qm::ByteReader& in, std::int32_t count, CShapeList& out)
@@ -52,7 +53,7 @@ ObjectsResult ReadProjectObjects(qm::ByteReader& in, std::int32_t count, CShapeL
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t at = in.offset();
         const std::uint8_t type = in.u8();
-        std::unique_ptr<CShape> object(CreateShapeByType(type));
+        std::unique_ptr<CShape> object(CreateObjectOfType(type));
         const RecordResult record = object->SaveLoad(in);
         if (!in.ok() || !record.ok())
             return Fail(ObjectsStatus::BadRecord, at, i, record);

@@ -183,9 +183,9 @@ TEST_F(CompositeTest, ObjectSectionWithACompositeLoadsWholeOrFailsCleanly)
 TEST(ShapeFactory, TypeBytesMakeTheirClasses)
 {
     const std::pair<std::uint8_t, ShapeType> cases[] = {
-        {1, SHAPE_VECTOR}, {3, SHAPE_COMPOSITE}, {0, SHAPE_VECTOR}, {200, SHAPE_VECTOR}};
+        {1, SHAPE_VECTOR}, {2, SHAPE_IMAGE}, {3, SHAPE_COMPOSITE}, {0, SHAPE_VECTOR}, {200, SHAPE_VECTOR}};
     for (const auto& [type, expected] : cases) {
-        std::unique_ptr<CShape> shape(CreateShapeByType(type));
+        std::unique_ptr<CShape> shape(CreateObjectOfType(type));
         EXPECT_EQ(shape->GetType(), expected) << int(type);
     }
 }

@@ -1,5 +1,6 @@
 #include "undo/undo_entry.h"
 
+#include "imageshape/image_shape.h"
 #include "shape/shape_values.h"
 
 std::unique_ptr<CShape> CopyShapeState(const CShape& shape)
@@ -17,4 +18,14 @@ std::unique_ptr<CShape> CopyShapeState(const CShape& shape)
     return copy;
 }
 
-void RestoreShapeContent(CShape& target, const CShape& state) { target.SetPath(state.GetPath()); }
+void RestoreShapeContent(CShape& target, const CShape& state)
+{
+    target.SetPath(state.GetPath());
+    auto* image = dynamic_cast<CImageShape*>(&target);
+    const auto* recorded = dynamic_cast<const CImageShape*>(&state);
+    if (image != nullptr && recorded != nullptr) {
+        SharedImage bitmap;
+        CopyImageParams(recorded->Image(), bitmap);
+        image->SetImage(bitmap);
+    }
+}

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-// A new object of the class of a project-file type byte: 2 an image, 3 a
-// composite, any other value a plain shape.
-CShape* CreateShapeByType(std::uint8_t type);
+// A new object of the class of a project-file type byte: 3 a composite,
+// else as CreateShapeByType (2 an image, any other value a plain shape).
+CShape* CreateObjectOfType(std::uint8_t type);
 
 enum class ObjectsStatus {
     Ok,
