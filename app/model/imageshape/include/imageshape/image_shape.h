@@ -85,6 +85,8 @@ public:
     void NormalizeImageOrientation();
 
     const SharedImage& Image() const { return image_; }
+    // Puts a recorded bitmap back (undo), its buffers shared.
+    void SetImage(const SharedImage& image) { image_ = image; }
 
 protected:
     // Clone: CShape's copy, the record and its buffers shared.
