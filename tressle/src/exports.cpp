@@ -2,11 +2,16 @@
 // ObjectPathOptimize then leaves the caller's ring whole.
 #include "tressle/tressle.h"
 
+#include "hole_points.h"
+#include "image_engraver.h"
 #include "path_optimizer.h"
 #include "result_slots.h"
 #include "rings/path_ring.h"
+#include "vector_engraver.h"
 
+using tressle::CImageEngraver;
 using tressle::CPathOptimizer;
+using tressle::CVectorEngraver;
 
 extern "C" {
 
@@ -37,22 +42,49 @@ TRESSLE_API PathObject* ObjectPathOptimize(PathObject** ring, int32_t optimize, 
 
 TRESSLE_API PathObject* ImageObjectEngrave(EngraveImage image, int32_t doubleDir, int32_t engraveDir,
                                            double lineStep, double levelStep, double reverseOffset) {
-    (void)image, (void)doubleDir, (void)engraveDir, (void)lineStep, (void)levelStep, (void)reverseOffset;
     tressle::g_ImageEngraveResult = nullptr;
-    return nullptr;
+    try {
+        CImageEngraver engraver;
+        engraver.oneWay = doubleDir == 0 ? 1 : 0;
+        engraver.rowOrder = engraveDir == 0 ? 1 : 0;
+        engraver.lineStep = lineStep;
+        engraver.levelStep = levelStep;
+        engraver.reverseOffset = reverseOffset;
+        engraver.LoadBitmap(image);
+        tressle::g_ImageEngraveResult = engraver.ScanLines();
+        engraver.FreeBitmaps();
+    } catch (...) {
+        tressle::g_ImageEngraveResult = nullptr;
+    }
+    return tressle::g_ImageEngraveResult;
 }
 
 TRESSLE_API PathObject* VectorObjectEngrave(PathObject* ring, int32_t doubleDir, int32_t engraveDir,
                                             double lineStep, double levelStep, double reverseOffset) {
-    (void)ring, (void)doubleDir, (void)engraveDir, (void)lineStep, (void)levelStep, (void)reverseOffset;
     tressle::g_VectorEngraveResult = nullptr;
-    return nullptr;
+    if (ring == nullptr) return nullptr;
+    try {
+        CVectorEngraver engraver;
+        engraver.oneWay = doubleDir == 0 ? 1 : 0;
+        engraver.rowOrder = engraveDir == 0 ? 1 : 0;
+        engraver.lineStep = lineStep;
+        engraver.levelStep = levelStep;
+        engraver.reverseOffset = reverseOffset;
+        tressle::g_VectorEngraveResult = engraver.Engrave(ring);
+    } catch (...) {
+        tressle::g_VectorEngraveResult = nullptr;
+    }
+    return tressle::g_VectorEngraveResult;
 }
 
 TRESSLE_API PathObject* VectorObjectHiPoint(PathObject* ring, double spacing) {
-    (void)ring, (void)spacing;
     tressle::g_HiPointResult = nullptr;
-    return nullptr;
+    try {
+        tressle::g_HiPointResult = tressle::MakeHiPoints(ring, spacing);
+    } catch (...) {
+        tressle::g_HiPointResult = nullptr;
+    }
+    return tressle::g_HiPointResult;
 }
 
 TRESSLE_API void ObjectReleaseData(void) { tressle::ReleaseResultSlots(); }
