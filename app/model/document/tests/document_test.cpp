@@ -143,6 +143,53 @@ TEST_F(ImportTest, PreviewShapesOfTheChosenFileAreTakenAndDxfLinesUnited)
     EXPECT_FLOAT_EQ(points.back().y - points.front().y, 10.0f);
 }
 
+// A 4 x 2 24-bit BMP of 1000 pixels per metre (1 mm a pixel).
+Bytes SmallBmp()
+{
+    Bytes b;
+    qm::ByteWriter w(b);
+    const std::uint32_t rowBytes = 12;
+    w.u8('B');
+    w.u8('M');
+    w.u32(54 + 2 * rowBytes);
+    w.u32(0);
+    w.u32(54);
+    w.u32(40);
+    w.i32(4);
+    w.i32(2);
+    w.u16(1);
+    w.u16(24);
+    w.u32(0);
+    w.u32(2 * rowBytes);
+    w.i32(1000);
+    w.i32(1000);
+    w.u32(0);
+    w.u32(0);
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t v = static_cast<std::uint8_t>(i * 30);
+        w.u8(v);
+        w.u8(v);
+        w.u8(v);
+    }
+    return b;
+}
+
+TEST_F(ImportTest, ImageFileBecomesAnImageShapeOnTheTableCentre)
+{
+    const fs::path bmp = dir / "small.bmp";
+    WriteBytes(bmp, SmallBmp());
+    dialogs.choice = Choose(bmp);
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    ASSERT_EQ(doc->Shapes().GetCount(), 1u);
+    const CShape& image = *doc->Shapes().GetHead();
+    EXPECT_EQ(image.GetType(), SHAPE_IMAGE);
+    const qm::RectF r = image.GetBoundsF();
+    EXPECT_NEAR(r.width, 4.0f, 1e-3f);
+    EXPECT_NEAR(r.height, 2.0f, 1e-3f);
+    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
+    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+}
+
 TEST_F(ImportTest, NothingToImportAddsNothing)
 {
     EXPECT_EQ(doc->OnImport(dialogs), ImportOutcome::Cancelled);
