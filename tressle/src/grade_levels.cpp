@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace tressle {
 namespace {
 
 constexpr int kRidgeLimit = 150; // only maxima below this level are raised
 constexpr int kRidgeDepth = 8;   // pixels a raise reaches down from its ridge
-constexpr int kWindow = 2 * kRidgeDepth - 1;
 
 // Two-pass 3 x 3 distance transform in place: every non-zero value becomes
 // min(cap, Chebyshev distance to the nearest zero of the image). Pixels
@@ -64,89 +62,61 @@ RidgeRamp MakeRamp(int d, int s) {
     return ramp;
 }
 
-struct Pixel {
-    std::int32_t col, row;
-};
+// Whether v is at least every value of the in-image 8-neighbours of (col, row).
+bool IsLocalMax(const LevelImage& image, std::int32_t col, std::int32_t row, int v) {
+    const std::int32_t c0 = std::max(col - 1, 0), c1 = std::min(col + 1, image.width - 1);
+    const std::int32_t r0 = std::max(row - 1, 0), r1 = std::min(row + 1, image.height - 1);
+    for (std::int32_t r = r0; r <= r1; ++r)
+        for (std::int32_t c = c0; c <= c1; ++c)
+            if ((r != row || c != col) && image.at(c, r) > v) return false;
+    return true;
+}
 
-// Raises the ridges on `image` by visiting them last to first: a pixel takes
-// the value of the first ridge that reaches it in that order, which is the
-// last write of the ridges visited first to last. Along every path down from
-// a ridge the level falls by one ring a step, so one ridge gives a pixel one
-// value, whichever path reaches it; each ridge's pixels are visited once.
-class RidgeRaiser {
-public:
-    RidgeRaiser(const LevelImage& copy, int s)
-        : copy_(copy), s_(s), done_((copy.values.size() + 63) / 64, 0) {}
-
-    void Raise(Pixel ridge) {
-        const RidgeRamp ramp = MakeRamp(copy_.at(ridge.col, ridge.row), s_);
-        if (ramp.steps == 0) return;
-        ++generation_;
-        layer_.assign(1, ridge);
-        Mark(ridge, ridge);
-        for (int j = 0; j < ramp.steps; ++j) {
-            for (const Pixel& p : layer_) Write(p, ramp.value[static_cast<std::size_t>(j)]);
-            if (j + 1 == ramp.steps) break;
-            NextLayer(ridge);
-            if (layer_.empty()) break;
+// Calls f(col, row) for the in-image pixels at Chebyshev distance j from (col, row).
+template <typename F>
+void ForRing(const LevelImage& image, std::int32_t col, std::int32_t row, int j, F f) {
+    const std::int32_t c0 = std::max(col - j, 0), c1 = std::min(col + j, image.width - 1);
+    for (std::int32_t r = std::max(row - j, 0); r <= std::min(row + j, image.height - 1); ++r) {
+        if (r == row - j || r == row + j) {
+            for (std::int32_t c = c0; c <= c1; ++c) f(c, r);
+        } else {
+            if (col - j >= 0) f(col - j, r);
+            if (col + j < image.width) f(col + j, r);
         }
     }
+}
 
-    void Apply(LevelImage& image) const {
-        for (const auto& [index, value] : writes_) image.values[index] = value;
-    }
-
-private:
-    std::size_t Index(Pixel p) const {
-        return static_cast<std::size_t>(p.row) * static_cast<std::size_t>(copy_.width) +
-               static_cast<std::size_t>(p.col);
-    }
-
-    // Marks p as visited for the current ridge; false when it already was.
-    bool Mark(Pixel p, Pixel ridge) {
-        const int wx = p.col - ridge.col + kRidgeDepth - 1, wy = p.row - ridge.row + kRidgeDepth - 1;
-        std::uint32_t& stamp = seen_[static_cast<std::size_t>(wy * kWindow + wx)];
-        if (stamp == generation_) return false;
-        stamp = generation_;
-        return true;
-    }
-
-    void Write(Pixel p, std::uint8_t value) {
-        const std::size_t i = Index(p);
-        std::uint64_t& word = done_[i / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-        if ((word & bit) != 0) return;
-        word |= bit;
-        writes_.emplace_back(i, value);
-    }
-
-    // The lower neighbours below which the current layer's level still
-    // dominates every neighbour.
-    void NextLayer(Pixel ridge) {
-        next_.clear();
-        for (const Pixel& p : layer_) {
-            const int v = copy_.at(p.col, p.row);
-            for (std::int32_t dy = -1; dy <= 1; ++dy)
-                for (std::int32_t dx = -1; dx <= 1; ++dx) {
-                    const Pixel q{p.col + dx, p.row + dy};
-                    if ((dx == 0 && dy == 0) || q.col < 0 || q.row < 0 || q.col >= copy_.width ||
-                        q.row >= copy_.height)
-                        continue;
-                    if (copy_.at(q.col, q.row) < v && IsLocalMax(copy_, q.col, q.row, v) && Mark(q, ridge))
-                        next_.push_back(q);
-                }
+// Raises the ridges of a ring-level image (level D * s at Chebyshev distance
+// D < rings from the background, 255 beyond). A ridge is a local maximum d =
+// k * s below 150; from it the raise walks down to every lower neighbour
+// that its own level still dominates, for min(k, 8) pixels, each step writing
+// the next value of the ramp; a pixel takes the value of the last ridge, in
+// row order, that reaches it.
+//
+// The distance is 1-Lipschitz, so every neighbour of a pixel at distance
+// D - 1 lies at D or less and is dominated by level D: the walk reaches j
+// steps down exactly the pixels at Chebyshev distance j from the ridge whose
+// distance is D - j (the straight king path to such a pixel descends one
+// ring a step). One ridge therefore gives each pixel one value, and the
+// pixels of step j are found on the square ring of radius j.
+void RaiseRidges(LevelImage& image, int rings) {
+    const int s = 255 / rings;
+    const LevelImage copy = image;
+    for (std::int32_t row = 0; row < copy.height; ++row)
+        for (std::int32_t col = 0; col < copy.width; ++col) {
+            const int d = copy.at(col, row);
+            if (d == 0 || d >= kRidgeLimit || !IsLocalMax(copy, col, row, d)) continue;
+            const RidgeRamp ramp = MakeRamp(d, s);
+            const int k = d / s;
+            for (int j = 0; j < ramp.steps; ++j) {
+                const auto level = static_cast<std::uint8_t>((k - j) * s);
+                const std::uint8_t value = ramp.value[static_cast<std::size_t>(j)];
+                ForRing(copy, col, row, j, [&](std::int32_t c, std::int32_t r) {
+                    if (copy.at(c, r) == level) image.at(c, r) = value;
+                });
+            }
         }
-        std::swap(layer_, next_);
-    }
-
-    const LevelImage& copy_;
-    int s_;
-    std::vector<std::uint64_t> done_;
-    std::vector<std::pair<std::size_t, std::uint8_t>> writes_;
-    std::array<std::uint32_t, kWindow * kWindow> seen_{};
-    std::uint32_t generation_ = 0;
-    std::vector<Pixel> layer_, next_;
-};
+}
 
 } // namespace
 
@@ -163,15 +133,6 @@ LevelImage Expand1To8(const EngraveImageInfo& info, const std::uint8_t* pixels) 
     return image;
 }
 
-bool IsLocalMax(const LevelImage& image, std::int32_t col, std::int32_t row, int v) {
-    const std::int32_t c0 = std::max(col - 1, 0), c1 = std::min(col + 1, image.width - 1);
-    const std::int32_t r0 = std::max(row - 1, 0), r1 = std::min(row + 1, image.height - 1);
-    for (std::int32_t r = r0; r <= r1; ++r)
-        for (std::int32_t c = c0; c <= c1; ++c)
-            if ((r != row || c != col) && image.at(c, r) > v) return false;
-    return true;
-}
-
 void ComputeLevels(LevelImage& image, int rings) {
     if (rings < 1 || rings > 254) return;
     const int s = 255 / rings;
@@ -179,21 +140,6 @@ void ComputeLevels(LevelImage& image, int rings) {
     for (std::uint8_t& v : image.values)
         if (v != 0) v = v < rings ? static_cast<std::uint8_t>(v * s) : 255;
     RaiseRidges(image, rings);
-}
-
-void RaiseRidges(LevelImage& image, int rings) {
-    if (rings < 1 || rings > 255) return;
-    const int s = 255 / rings;
-    std::vector<Pixel> ridges;
-    for (std::int32_t r = 0; r < image.height; ++r)
-        for (std::int32_t c = 0; c < image.width; ++c) {
-            const int d = image.at(c, r);
-            if (d > 0 && d < kRidgeLimit && IsLocalMax(image, c, r, d)) ridges.push_back({c, r});
-        }
-    if (ridges.empty()) return;
-    RidgeRaiser raiser(image, s);
-    for (auto it = ridges.rbegin(); it != ridges.rend(); ++it) raiser.Raise(*it);
-    raiser.Apply(image);
 }
 
 } // namespace tressle

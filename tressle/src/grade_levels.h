@@ -33,15 +33,8 @@ LevelImage Expand1To8(const EngraveImageInfo& info, const std::uint8_t* pixels);
 // For 1 <= rings <= 254, with s = 255 div rings: a burnt pixel at Chebyshev
 // distance d from the nearest unburnt pixel of the image gets d * s when
 // d < rings and keeps 255 otherwise; then RaiseRidges. Other ring counts
-// leave the image as it is.
+// leave the image as it is. The ridge step raises every local maximum below
+// 150 and the slopes beneath it, up to eight pixels down.
 void ComputeLevels(LevelImage& image, int rings);
-
-// Raises the local maxima below 150 and the slopes beneath them, up to eight
-// pixels down; where several ridges reach a pixel, the last ridge in row
-// order decides its value. Does nothing unless 1 <= rings <= 255.
-void RaiseRidges(LevelImage& image, int rings);
-
-// Whether v is at least every value of the in-image 8-neighbours of (col, row).
-bool IsLocalMax(const LevelImage& image, std::int32_t col, std::int32_t row, int v);
 
 } // namespace tressle

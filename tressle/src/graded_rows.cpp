@@ -5,19 +5,21 @@ namespace {
 
 // Walks the row in one direction. Column col covers x from col to col + 1;
 // `dir` is +1 left to right, -1 right to left, and a pixel's near edge is the
-// one met first.
+// one met first. A piece goes out when it can grow no more.
 class GradedRowScanner {
 public:
-    GradedRowScanner(double y, int dir, SegmentRing& out) : y_(y), dir_(dir), out_(out) {}
+    GradedRowScanner(double y, int dir, ScanSink& out) : y_(y), dir_(dir), out_(out) {}
 
     void Pixel(std::int32_t col, int v) {
         if (!inRun_) {
             if (v != 0) StartPiece(col, v);
             return;
         }
-        if (piece_ == nullptr) {
+        if (!growing_) {
             if (v > 0) {
-                piece_ = Emit(pieceStart_, FarEdge(col), level_, v);
+                growing_ = true;
+                pieceEnd_ = FarEdge(col);
+                pieceStartLevel_ = level_;
                 step_ = v - level_;
                 level_ = v;
             } else {
@@ -27,19 +29,24 @@ public:
             return;
         }
         if (v - level_ == step_) {
-            piece_->endX = FarEdge(col);
-            piece_->endLevel = static_cast<std::int16_t>(v);
+            pieceEnd_ = FarEdge(col);
             level_ = v;
-        } else if (v == 0) {
-            inRun_ = false;
-        } else {
-            StartPiece(col, v);
+            return;
         }
+        EmitGrown();
+        if (v == 0)
+            inRun_ = false;
+        else
+            StartPiece(col, v);
     }
 
-    // A piece begun at the last pixel of the walk.
+    // The piece still growing, or one begun at the last pixel of the walk.
     void Finish() {
-        if (inRun_ && piece_ == nullptr) Emit(pieceStart_, pieceStart_ + dir_, level_, level_);
+        if (!inRun_) return;
+        if (growing_)
+            EmitGrown();
+        else
+            Emit(pieceStart_, pieceStart_ + dir_, level_, level_);
     }
 
 private:
@@ -48,34 +55,41 @@ private:
 
     void StartPiece(std::int32_t col, int v) {
         inRun_ = true;
-        piece_ = nullptr;
+        growing_ = false;
         pieceStart_ = NearEdge(col);
         level_ = v;
     }
 
-    PathSegment* Emit(double x0, double x1, int l0, int l1) {
-        return out_.Add(x0, x1, y_, 1, static_cast<std::int16_t>(l0), static_cast<std::int16_t>(l1));
+    void EmitGrown() {
+        Emit(pieceStart_, pieceEnd_, pieceStartLevel_, level_);
+        growing_ = false;
+    }
+
+    void Emit(double x0, double x1, int l0, int l1) {
+        out_.Add(x0, x1, y_, 1, static_cast<std::int16_t>(l0), static_cast<std::int16_t>(l1));
     }
 
     double y_;
     int dir_;
-    SegmentRing& out_;
+    ScanSink& out_;
     bool inRun_ = false;
-    PathSegment* piece_ = nullptr; // the piece being grown, null before its second pixel
+    bool growing_ = false; // a piece of two pixels or more is being grown
     double pieceStart_ = 0.0;
+    double pieceEnd_ = 0.0;
+    int pieceStartLevel_ = 0;
     int level_ = 0;
     int step_ = 0;
 };
 
 } // namespace
 
-void ScanGradedRowForward(const std::uint8_t* row, std::int32_t width, double y, SegmentRing& out) {
+void ScanGradedRowForward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out) {
     GradedRowScanner scan(y, +1, out);
     for (std::int32_t c = 0; c < width; ++c) scan.Pixel(c, row[c]);
     scan.Finish();
 }
 
-void ScanGradedRowBackward(const std::uint8_t* row, std::int32_t width, double y, SegmentRing& out) {
+void ScanGradedRowBackward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out) {
     GradedRowScanner scan(y, -1, out);
     for (std::int32_t c = width - 1; c >= 0; --c) scan.Pixel(c, row[c]);
     scan.Finish();

@@ -52,13 +52,13 @@ OneBitImage Convert8To1(const EngraveImageInfo& info, const std::uint8_t* pixels
     return out;
 }
 
-void ScanRowForward(const std::uint8_t* row, std::int32_t width, double y, SegmentRing& out) {
+void ScanRowForward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out) {
     std::vector<PixelRun> runs;
     FindSetRuns(row, width, runs);
     for (const PixelRun& run : runs) out.Add(run.begin, run.end, y, 0, 255, 255);
 }
 
-void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, SegmentRing& out) {
+void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out) {
     std::vector<PixelRun> runs;
     FindSetRuns(row, width, runs);
     for (auto it = runs.rbegin(); it != runs.rend(); ++it) out.Add(it->end, it->begin, y, 0, 255, 255);
@@ -67,9 +67,8 @@ void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, Segm
 CImageEngraver::~CImageEngraver() { FreeBitmaps(); }
 
 int CImageEngraver::LoadBitmap(EngraveImage image) {
-    if (!(image.width > 0.0) || !(image.height > 0.0)) return 0;
-    if (!IsUsableEngraveImage(image)) return 0;
     FreeBitmaps();
+    if (!IsUsableEngraveImage(image)) return 0;
     EngraveImageInfo info = image.info;
     info.xPelsPerMeter = PelsPerMeter(info.widthPx, image.width);
     info.yPelsPerMeter = PelsPerMeter(info.heightPx, image.height);
@@ -98,54 +97,51 @@ void CImageEngraver::FreeBitmaps() {
     info_.imageBytes = 0;
 }
 
+// The segments are placed in mm as they are found: x = x0 + px * 1000 / xPelsPerMeter,
+// y = y0 + py * 1000 / yPelsPerMeter, right-to-left ones of a serpentine scan
+// moved by reverseOffset.
 PathObject* CImageEngraver::ScanLines() {
     if (pixels_.empty()) return nullptr;
     if (lineStep < kMinLineStep) lineStep = kMinLineStep;
     if (!std::isfinite(lineStep)) return nullptr;
     const double pixelStep = info_.yPelsPerMeter * lineStep * 0.001;
-    PathSegment* segments = levelStep > 0.0 ? ScanGraded(pixelStep) : ScanPlain(pixelStep);
-    if (segments == nullptr) return nullptr;
-    PathObject* object = MakeScanObject(segments);
-    TransformPathObjects(object, 1000.0 / info_.xPelsPerMeter, 1000.0 / info_.yPelsPerMeter, x_, y_);
-    if (oneWay == 0 && reverseOffset != 0.0) {
-        ShiftReverseLines(object->segments, reverseOffset);
-        RecalcScanObjectBox(object);
-    }
-    return object;
+    ScanSink sink(1000.0 / info_.xPelsPerMeter, 1000.0 / info_.yPelsPerMeter, x_, y_,
+                  oneWay == 0 ? reverseOffset : 0.0);
+    if (levelStep > 0.0)
+        ScanGraded(pixelStep, sink);
+    else
+        ScanPlain(pixelStep, sink);
+    return sink.TakeObject();
 }
 
-PathSegment* CImageEngraver::ScanPlain(double pixelStep) const {
-    SegmentRing out;
+void CImageEngraver::ScanPlain(double pixelStep, ScanSink& sink) const {
     WalkScanLines(info_.heightPx, pixelStep, rowOrder, oneWay, [&](std::int32_t r, double y, bool forward) {
-        PathSegment* before = out.head() != nullptr ? out.head()->prev : nullptr;
+        const std::size_t before = sink.count();
         const std::uint8_t* row = RowOf(pixels_.data(), info_.rowBytes, r);
         if (forward)
-            ScanRowForward(row, info_.widthPx, y, out);
+            ScanRowForward(row, info_.widthPx, y, sink);
         else
-            ScanRowBackward(row, info_.widthPx, y, out);
-        return out.head() != nullptr && out.head()->prev != before;
+            ScanRowBackward(row, info_.widthPx, y, sink);
+        return sink.count() != before;
     });
-    return out.Release();
 }
 
-PathSegment* CImageEngraver::ScanGraded(double pixelStep) const {
+void CImageEngraver::ScanGraded(double pixelStep, ScanSink& sink) const {
     const std::int64_t size = OneBitRowBytes(info_.widthPx) * info_.heightPx;
-    if (size <= 0 || size >= kGradeSizeLimit) return nullptr;
+    if (size <= 0 || size >= kGradeSizeLimit) return;
     const double ringCount = info_.xPelsPerMeter * levelStep * 0.001;
-    if (!(ringCount >= 1.0)) return nullptr;
+    if (!(ringCount >= 1.0)) return;
     const int rings = ringCount < 1e6 ? static_cast<int>(ringCount) : 1000000;
     LevelImage levels = Expand1To8(info_, pixels_.data());
     ComputeLevels(levels, rings);
-    SegmentRing out;
     WalkScanLines(info_.heightPx, pixelStep, rowOrder, oneWay, [&](std::int32_t r, double y, bool forward) {
-        PathSegment* before = out.head() != nullptr ? out.head()->prev : nullptr;
+        const std::size_t before = sink.count();
         if (forward)
-            ScanGradedRowForward(levels.Row(r), levels.width, y, out);
+            ScanGradedRowForward(levels.Row(r), levels.width, y, sink);
         else
-            ScanGradedRowBackward(levels.Row(r), levels.width, y, out);
-        return out.head() != nullptr && out.head()->prev != before;
+            ScanGradedRowBackward(levels.Row(r), levels.width, y, sink);
+        return sink.count() != before;
     });
-    return out.Release();
 }
 
 } // namespace tressle

@@ -36,8 +36,8 @@ public:
     const std::vector<std::uint8_t>& WorkingPixels() const { return pixels_; }
 
 private:
-    PathSegment* ScanGraded(double pixelStep) const;
-    PathSegment* ScanPlain(double pixelStep) const;
+    void ScanGraded(double pixelStep, ScanSink& sink) const;
+    void ScanPlain(double pixelStep, ScanSink& sink) const;
 
     EngraveImageInfo info_{};
     std::vector<std::uint8_t> palette_;
@@ -75,7 +75,7 @@ void WalkScanLines(std::int32_t heightPx, double s, int rowOrder, int oneWay, Sc
 }
 
 // The plain runs of one 1-bit row at height y, as segments in pixel units.
-void ScanRowForward(const std::uint8_t* row, std::int32_t width, double y, SegmentRing& out);
-void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, SegmentRing& out);
+void ScanRowForward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out);
+void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out);
 
 } // namespace tressle

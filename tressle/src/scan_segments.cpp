@@ -16,34 +16,51 @@ PathSegment* SegmentRing::Add(double x0, double x1, double y, std::int16_t runFl
     return s;
 }
 
-PathObject* MakeScanObject(PathSegment* segments) {
-    PathObject* object = nullptr;
-    try {
-        object = new PathObject{};
-    } catch (...) {
-        FreePathSegments(segments);
-        throw;
+void ScanSink::Add(double x0, double x1, double y, std::int16_t runFlag, std::int16_t startLevel,
+                   std::int16_t endLevel) {
+    double a = sx_ * x0 + ox_, b = sx_ * x1 + ox_;
+    const double yy = sy_ * y + oy_;
+    if (shift_ != 0.0 && a > b) {
+        a += shift_;
+        b += shift_;
     }
+    ring_.Add(a, b, yy, runFlag, startLevel, endLevel);
+    Widen(a, yy);
+    Widen(b, yy);
+    ++count_;
+}
+
+void ScanSink::Widen(double x, double y) {
+    if (empty_) {
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+        empty_ = false;
+        return;
+    }
+    if (x < minX_) minX_ = x;
+    if (x > maxX_) maxX_ = x;
+    if (y < minY_) minY_ = y;
+    if (y > maxY_) maxY_ = y;
+}
+
+PathObject* ScanSink::TakeObject() {
+    if (ring_.head() == nullptr) return nullptr;
+    auto* object = new PathObject{};
     object->kind = PATH_POLYLINE;
-    object->segments = segments;
-    RecalcScanObjectBox(object);
+    object->segments = ring_.Release();
+    object->minX = minX_;
+    object->minY = minY_;
+    object->maxX = maxX_;
+    object->maxY = maxY_;
+    count_ = 0;
+    empty_ = true;
     return object;
 }
 
-void RecalcScanObjectBox(PathObject* object) {
-    GetPathSegmentsBounds(object->segments, &object->minX, &object->minY, &object->maxX, &object->maxY);
-}
-
-void ShiftReverseLines(PathSegment* ring, double offset) {
-    if (ring == nullptr) return;
-    PathSegment* s = ring;
-    do {
-        if (s->startX > s->endX) {
-            s->startX += offset;
-            s->endX += offset;
-        }
-        s = s->next;
-    } while (s != ring);
+PathSegment* ScanSink::TakeSegments() {
+    count_ = 0;
+    empty_ = true;
+    return ring_.Release();
 }
 
 } // namespace tressle

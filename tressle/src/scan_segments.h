@@ -1,6 +1,7 @@
 // Building the segment ring of a scan-line result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "rings/path_ring.h"
@@ -48,13 +49,31 @@ private:
     PathObject* head_ = nullptr;
 };
 
-// One polyline object that takes over the segments, its box that of the segments.
-PathObject* MakeScanObject(PathSegment* segments);
+// Takes scan-line pieces in the units they were found in and keeps them as
+// segments in the units of the result: x' = sx * x + ox, y' = sy * y + oy
+// (sx, sy > 0), then `reverseShift` added to both x of every segment that
+// runs right to left. Keeps the box of what it holds.
+class ScanSink {
+public:
+    ScanSink(double sx, double sy, double ox, double oy, double reverseShift)
+        : sx_(sx), sy_(sy), ox_(ox), oy_(oy), shift_(reverseShift) {}
+    ScanSink() : ScanSink(1.0, 1.0, 0.0, 0.0, 0.0) {}
 
-// Stores an object's box from its segments.
-void RecalcScanObjectBox(PathObject* object);
+    void Add(double x0, double x1, double y, std::int16_t runFlag, std::int16_t startLevel, std::int16_t endLevel);
+    std::size_t count() const { return count_; }
+    PathSegment* head() const { return ring_.head(); }
+    // One polyline object of the segments with their box, or null when empty.
+    PathObject* TakeObject();
+    PathSegment* TakeSegments();
 
-// Adds the offset to both x values of every segment that runs right to left.
-void ShiftReverseLines(PathSegment* ring, double offset);
+private:
+    void Widen(double x, double y);
+
+    SegmentRing ring_;
+    double sx_, sy_, ox_, oy_, shift_;
+    std::size_t count_ = 0;
+    bool empty_ = true;
+    double minX_ = 0.0, minY_ = 0.0, maxX_ = 0.0, maxY_ = 0.0;
+};
 
 } // namespace tressle

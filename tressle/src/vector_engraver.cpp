@@ -136,11 +136,17 @@ void FillEvenOdd(Raster& image, const PathObject* ring, const ScanBox& box) {
 }
 
 PathSegment* ScanIntersect(PathObject* ring, double step, int oneWay, int rowOrder) {
-    if (ring == nullptr) return nullptr;
+    ScanSink sink;
+    ScanIntersect(ring, step, oneWay, rowOrder, sink);
+    return sink.TakeSegments();
+}
+
+void ScanIntersect(PathObject* ring, double step, int oneWay, int rowOrder, ScanSink& sink) {
+    if (ring == nullptr) return;
     const ScanBox box = BoxOf(ring);
-    if (!IsFinite(box)) return nullptr;
+    if (!IsFinite(box)) return;
     const double span = std::trunc(box.maxY - box.minY);
-    if (!(span <= kMaxSpan)) return nullptr;
+    if (!(span <= kMaxSpan)) return;
     const double rounded = Nearest(step);
     const std::int64_t r = rounded >= 1.0 ? static_cast<std::int64_t>(std::min(rounded, kMaxSpan + 1.0)) : 1;
     CrossingSweep sweep(CollectEdges(ring));
@@ -158,12 +164,9 @@ PathSegment* ScanIntersect(PathObject* ring, double step, int oneWay, int rowOrd
                 pieces.push_back({x1, x2, y, i});
         }
     }
-    if (pieces.empty()) return nullptr;
     if (rowOrder == 1) TurnPieces(pieces.begin(), pieces.end());
     if (oneWay == 0) TurnEverySecondLine(pieces);
-    SegmentRing out;
-    for (const Piece& p : pieces) out.Add(p.from, p.to, p.y, 0, 255, 255);
-    return out.Release();
+    for (const Piece& p : pieces) sink.Add(p.from, p.to, p.y, 0, 255, 255);
 }
 
 PathObject* CVectorEngraver::Engrave(PathObject* ring) {
@@ -204,23 +207,16 @@ PathObject* CVectorEngraver::EngraveRaster(PathObject* ring) {
     return result;
 }
 
+// The fill is found on the copy scaled so that a line step is one unit, and
+// each segment is scaled back as it is made.
 PathObject* CVectorEngraver::EngraveDirect(const PathObject* ring) const {
     ObjectRing copy;
     CopyPathObjects(ring, copy.address());
     const double f = IsWholeLineStep(lineStep) ? 1.0 : 1.0 / lineStep;
     if (f != 1.0) TransformPathObjects(copy.get(), f, f, 0.0, 0.0);
-    PathSegment* segments = ScanIntersect(copy.get(), lineStep * f, oneWay, rowOrder);
-    if (segments == nullptr) return nullptr;
-    PathObject* result = MakeScanObject(segments);
-    if (f != 1.0) {
-        TransformPathObjects(result, 1.0 / f, 1.0 / f, 0.0, 0.0);
-        RecalcScanObjectBox(result);
-    }
-    if (oneWay == 0 && reverseOffset != 0.0) {
-        ShiftReverseLines(result->segments, reverseOffset);
-        RecalcScanObjectBox(result);
-    }
-    return result;
+    ScanSink sink(1.0 / f, 1.0 / f, 0.0, 0.0, oneWay == 0 ? reverseOffset : 0.0);
+    ScanIntersect(copy.get(), lineStep * f, oneWay, rowOrder, sink);
+    return sink.TakeObject();
 }
 
 } // namespace tressle

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rings/path_ring.h"
+#include "scan_segments.h"
 #include "tressle/engrave_image.h"
 
 namespace tressle {
@@ -64,6 +65,8 @@ void FillEvenOdd(Raster& image, const PathObject* ring, const ScanBox& box);
 // reversed as a whole for rowOrder 1 and every second line turned for
 // serpentine. The ring's boxes are stored.
 PathSegment* ScanIntersect(PathObject* ring, double step, int oneWay, int rowOrder);
+// The same into a sink, which places the segments.
+void ScanIntersect(PathObject* ring, double step, int oneWay, int rowOrder, ScanSink& sink);
 
 // Whether the direct fill can use a line step as it is, without scaling.
 bool IsWholeLineStep(double lineStep);

@@ -57,7 +57,7 @@ TEST(GradeLevels, ARidgeAndTheSlopesBelowItAreRaised) {
 // and the recursive spread.
 TEST(GradeLevels, AgreeWithRingPassesAndTheRecursiveSpreadOnRandomImages) {
     const unsigned base = 4242;
-    for (unsigned k = 0; k < 40; ++k) {
+    for (unsigned k = 0; k < 80; ++k) {
         const unsigned seed = base + k;
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -92,7 +92,7 @@ TEST(GradedRows, PiecesOfConstantStep) {
     };
     for (const Case& c : cases) {
         const auto w = static_cast<std::int32_t>(c.row.size());
-        SegmentRing forward, backward;
+        ScanSink forward, backward;
         ScanGradedRowForward(c.row.data(), w, 3.0, forward);
         ScanGradedRowBackward(c.row.data(), w, 3.0, backward);
         EXPECT_EQ(SegmentsOf(forward.head()), c.forward) << Describe(SegmentsOf(forward.head()));

@@ -65,7 +65,7 @@ TEST(ImageScanRows, OneBitRowsGiveTheirRunsInBothDirections) {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>((width + 31) / 32 * 4), 0xFF); // padding set
         for (int i = 0; i < width; ++i)
             if (row[static_cast<std::size_t>(i)] == '.') bytes[static_cast<std::size_t>(i / 8)] &= static_cast<std::uint8_t>(~(0x80 >> (i % 8)));
-        SegmentRing forward, backward;
+        ScanSink forward, backward;
         ScanRowForward(bytes.data(), width, 7.0, forward);
         ScanRowBackward(bytes.data(), width, 7.0, backward);
         std::vector<Seg> wantForward, wantBackward;

@@ -129,12 +129,14 @@ TEST(ObjectPathOptimize, BadCoordinatesAndBandsLoseNothing) {
     }
 }
 
-TEST(ResultSlots, StubbedCallsGiveNullAndReleaseIsIdempotent) {
+TEST(ResultSlots, RefusedCallsGiveNullAndReleaseIsIdempotent) {
     Ring ring({MakeRect(0, 0, 10, 10)});
+    Ring open({MakePolyline({{0, 0}, {10, 10}})});
     EngraveImage image{};
     image.prev = image.next = &image;
     EXPECT_EQ(ImageObjectEngrave(image, 0, 0, 0.1, 0.0, 0.0), nullptr);
-    EXPECT_EQ(VectorObjectEngrave(ring.head, 0, 0, 0.1, 0.0, 0.0), nullptr);
+    EXPECT_EQ(VectorObjectEngrave(open.head, 0, 0, 0.1, 0.0, 0.0), nullptr);
+    EXPECT_NE(VectorObjectEngrave(ring.head, 0, 0, 0.1, 0.0, 0.0), nullptr);
     EXPECT_EQ(VectorObjectHiPoint(ring.head, 0.0), nullptr);
     EXPECT_EQ(VectorObjectHiPoint(nullptr, 1.0), nullptr);
     ObjectReleaseData();

@@ -112,4 +112,6 @@ ZENTRAC_API int QMXModbus_Set4x(ControllerHandle handle, uint16_t start, uint16_
 }
 #endif
 
+#include "zentrac/zentrac_transfers.h"
+
 #endif /* ZENTRAC_ZENTRAC_H */

@@ -18,6 +18,7 @@ struct ControllerModel {
 struct Answer {
     std::int32_t status = 0;
     Bytes data;
+    bool hang_up_after = false; // restarting: the next request ends the connection
 };
 
 // Unknown command codes answer "not supported".

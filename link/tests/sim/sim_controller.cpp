@@ -9,6 +9,7 @@ void SimController::on_connect()
     assembler_.clear();
     have_sequence_ = false;
     previous_unanswered_ = false;
+    restarting_ = false;
     std::lock_guard lock(mutex_);
     ++connections_;
     ++generation_;
@@ -63,6 +64,11 @@ void SimController::handle_standard(const Request& request, ReplyChannel& channe
 
 void SimController::handle(const Request& request, ReplyChannel& channel, bool more_pending)
 {
+    if (restarting_) {
+        // Restarting once its last answer was out: the connection goes.
+        channel.hang_up();
+        return;
+    }
     Answer reply;
     Fault fault;
     {
@@ -204,6 +210,7 @@ void SimController::answer(const Request& request, const Answer& reply, const Fa
         break;
     }
     channel.write(frame);
+    restarting_ = reply.hang_up_after;
 }
 
 void SimController::violation(std::string text)

@@ -106,6 +106,7 @@ private:
     bool have_sequence_ = false;
     std::uint16_t last_sequence_ = 0;
     bool previous_unanswered_ = false;
+    bool restarting_ = false; // the next request finds the controller gone
 };
 
 } // namespace sim

@@ -10,6 +10,7 @@
 
 
 #include "sim_controller.h"
+#include "sim_store.h"
 #include "sim_tcp.h"
 
 namespace {
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     sim::SimController controller;
     controller.set_axis_count(static_cast<std::uint8_t>(axes));
     controller.set_state(static_cast<std::uint8_t>(state));
+    sim::SimStore store(controller);
     sim::SimTcpServer server(controller, address.c_str(), port);
     if (!server.listening()) {
         std::fprintf(stderr, "cannot listen on %s:%u\n", address.c_str(), port);

@@ -1,6 +1,9 @@
 #include "builder/layer_passes.h"
 
-void WriteLayerPass(ProgramWriter& writer, const LayerParam& layer, const PathObject* objects)
+#include "builder/engrave_passes.h"
+#include "settings/settings_globals.h"
+
+void WriteLayerPass(ProgramWriter& writer, const LayerParam& layer, PathObject* objects)
 {
     switch (layer.WorkMode) {
     case WORK_MODE_CUT:
@@ -10,9 +13,11 @@ void WriteLayerPass(ProgramWriter& writer, const LayerParam& layer, const PathOb
         WriteHolePass(writer, layer.HoleParam, objects);
         break;
     case WORK_MODE_ENGRAVE:
+        WriteEngravePass(writer, layer.EngraveParam, g_SysConfig.LaserEngrave,
+                         g_SysConfig.WorkBench.ScanShortenLength, objects);
+        break;
     case WORK_MODE_GRADE_ENGRAVE:
-        // The engrave and grade-engrave passes are written by their own
-        // pass writers, which are not part of this builder yet.
+        WriteGradePass(writer, layer.GradeParam, g_SysConfig.LaserGradeEngrave, objects);
         break;
     default:
         break;

@@ -25,3 +25,8 @@ void ProgramWriter::MoveTo(WorkPoint p)
     lastX_ = x;
     lastY_ = y;
 }
+
+std::int32_t ProgramWriter::Difference(std::int32_t to, std::int32_t from)
+{
+    return Delta(to, from, check_);
+}

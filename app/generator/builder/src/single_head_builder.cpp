@@ -46,7 +46,7 @@ public:
 private:
     // Writes the band's records; false when the build was cancelled.
     bool WriteBand(const std::vector<std::size_t>& band, double g);
-    bool WriteLayers(const PathLayer* ring);
+    bool WriteLayers(PathLayer* ring);
     BuildStatus Finish(bool cancelled);
 
     ProgramSource& source_;
@@ -127,9 +127,9 @@ bool SingleHeadBuild::WriteBand(const std::vector<std::size_t>& band, double g)
     return done;
 }
 
-bool SingleHeadBuild::WriteLayers(const PathLayer* ring)
+bool SingleHeadBuild::WriteLayers(PathLayer* ring)
 {
-    const PathLayer* layer = ring;
+    PathLayer* layer = ring;
     do {
         const int slot = layer->layer;
         if (slot >= 0 && slot < static_cast<int>(kLayerCount)) {

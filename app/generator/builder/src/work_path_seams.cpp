@@ -1,14 +1,15 @@
 #include "builder/work_path_seams.h"
 
+#include "joining/join_curves.h"
 #include "shape/shape.h"
 #include "tressle/engrave_image.h"
 
-// Joining of outlines is not part of the model yet: the outlines are used as
-// they are.
-JoinedOutlines JoinEngraveOutlines(const std::vector<CShape*>& shapes, float /*tolerance*/)
+// The shapes are the builder's clones: survivors are changed in place and the
+// absorbed ones stay owned by the caller's clone list, so nothing is made here.
+JoinedOutlines JoinEngraveOutlines(const std::vector<CShape*>& shapes, float tolerance)
 {
     JoinedOutlines joined;
-    joined.shapes = shapes;
+    joined.shapes = JoinCurves(tolerance, shapes).shapes;
     return joined;
 }
 

@@ -146,6 +146,19 @@ TEST_F(LayerWorkPathsTest, OpenEngraveOutlinesRaiseTheMessageOnceAndAreStillEngr
     EXPECT_EQ(ObjectCount(ring->objects), 1);
 }
 
+TEST_F(LayerWorkPathsTest, EngraveOutlinesThatMeetAreJoinedIntoOneClosedOutline)
+{
+    UseLayer(0, 0x0000FF, WORK_MODE_ENGRAVE);
+    CShape& first = drawing.Add(0x0000FF, {{0, 0}, {10, 0}, {10, 10}}, false);
+    drawing.Add(0x0000FF, {{10, 10}, {0, 10}, {0, 0}}, false);
+    Ring ring(BuildLayerWorkPaths(0.02f, drawing.list, services, fake_tressle::kCalls));
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_FALSE(services.aborted);
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_EQ(Calls()[0].objects, 1);
+    EXPECT_EQ(first.GetPath().Points().size(), 3u) << "the document's shapes are not changed";
+}
+
 TEST_F(LayerWorkPathsTest, EngraveLayerFillsShapesThatCarryLeads)
 {
     UseLayer(0, 0x0000FF, WORK_MODE_ENGRAVE);

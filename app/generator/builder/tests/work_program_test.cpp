@@ -36,8 +36,7 @@ TEST_F(WorkProgramTest, NoDocumentOrNoOutputLayerGivesNoData)
     EXPECT_TRUE(program.empty());
 }
 
-// Needs the hole points of the path library (VectorObjectHiPoint).
-TEST_F(WorkProgramTest, DISABLED_HoleLayerPlacesHolesAtItsInterval)
+TEST_F(WorkProgramTest, HoleLayerPlacesHolesAtItsInterval)
 {
     LayerParam& layer = UseLayer(0, 0x00FF00, WORK_MODE_HOLE);
     layer.HoleParam.Interval = 3.0;

@@ -35,6 +35,8 @@ public:
     StepReplay(CShapeList& document, Step& step, Step& inverse)
         : document_(document), step_(step), inverse_(inverse), byId_(document, step.size())
     {
+        inverse_.reserve(step_.size());
+        waiting_.reserve(step_.size());
         for (UndoEntry& entry : step_)
             if (entry.kind == UNDO_DELETED && entry.state)
                 waiting_.emplace(entry.id, &entry);

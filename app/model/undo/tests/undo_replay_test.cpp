@@ -2,6 +2,8 @@
 // back at their places with their properties, layers follow.
 #include "undo_fixture.h"
 
+#include "groups/project_objects.h"
+#include "settings/project_params_codec.h"
 #include "shape/shape_geometry.h"
 
 #include <functional>
@@ -137,6 +139,26 @@ TEST_F(UndoReplayTest, UndoOfDeleteRestoresPlaceLeadsGroupsAndLayerUse)
     EXPECT_EQ(back->GetArrayRow(), 4);
     EXPECT_GE(FindLayerByColor(0x00FF00), 0) << "its layer is in use again";
     EXPECT_EQ(back->GetLayerIndex(), FindLayerByColor(0x00FF00));
+
+    // Saved and read back, the restored shape keeps its leads and its place.
+    std::vector<std::uint8_t> file;
+    qm::ByteWriter out(file);
+    for (const CShape* shape : document) {
+        out.u8(static_cast<std::uint8_t>(shape->GetType()));
+        shape->SaveLoad(out);
+    }
+    out.i32(0);
+    for (std::size_t i = 0; i < kProjectParamsSize; ++i)
+        out.u8(0);
+    out.i32(PROJECT_FILE_MAGIC);
+    qm::ByteReader in(file);
+    CShapeList reopened;
+    ASSERT_TRUE(ReadProjectObjects(in, 3, reopened).ok());
+    POSITION middle = reopened.GetHeadPosition();
+    CShapeList::GetNext(middle);
+    EXPECT_EQ(CShapeList::GetAt(middle)->Lead(), lead);
+    EXPECT_EQ(CShapeList::GetAt(middle)->GetColor(), 0x00FF00u);
+    reopened.DeleteAll();
 
     history.Redo();
     EXPECT_EQ(Ids(), (std::vector<int>{a->GetId(), c->GetId()}));

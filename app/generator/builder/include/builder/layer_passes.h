@@ -7,8 +7,9 @@
 #include "settings/layer_param.h"
 
 // One pass by the layer's work mode: cut, engrave, grade engrave or hole.
-// A work mode outside 0..3 writes nothing.
-void WriteLayerPass(ProgramWriter& writer, const LayerParam& layer, const PathObject* objects);
+// A work mode outside 0..3 writes nothing. An engrave pass shortens the scan
+// lines in place by the work bench's ScanShortenLength.
+void WriteLayerPass(ProgramWriter& writer, const LayerParam& layer, PathObject* objects);
 
 // Cut pass: mode, speed, powers and delays, then every object as one laser-on
 // stretch, with gas blow by BlowMode.

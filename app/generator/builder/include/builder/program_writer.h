@@ -29,12 +29,22 @@ public:
     // Appends a RelMove (form 3) from the last position to p, also when it
     // is (0, 0), and makes p's units the last position.
     void MoveTo(WorkPoint p);
+    // Makes p's units the last position without writing a record (after a
+    // packed pair, whose run and gap carried the head there).
+    void SetLastPosition(WorkPoint p)
+    {
+        lastX_ = Units(p.x);
+        lastY_ = Units(p.y);
+    }
 
     // The current point; none at the start of a hole pass, so that its first
     // hole is drilled wherever it lies.
     bool IsCurrentPoint(WorkPoint p) const { return current_ && *current_ == p; }
     void SetCurrentPoint(WorkPoint p) { current_ = p; }
     void ClearCurrentPoint() { current_.reset(); }
+
+    // to - from, range-checked.
+    std::int32_t Difference(std::int32_t to, std::int32_t from);
 
     std::int32_t LastX() const { return lastX_; }
     std::int32_t LastY() const { return lastY_; }
