@@ -2,7 +2,6 @@
 #include "imageshape/image_ops.h"
 
 #include <cstddef>
-#include <cstring>
 
 namespace {
 

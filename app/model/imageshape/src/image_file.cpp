@@ -15,7 +15,8 @@ class ShapeRows final : public qm::image::RowSink {
 public:
     bool begin(const qm::image::ImageInfo& info) override
     {
-        if (info.width <= 0 || info.height <= 0)
+        const int depth = info.bits_per_pixel;
+        if (info.width <= 0 || info.height <= 0 || (depth != 1 && depth != 8 && depth != 24 && depth != 32))
             return false;
         info_ = info;
         outBits_ = info.bits_per_pixel == 1 ? 1 : 8;

@@ -26,7 +26,7 @@ DeviceRect RectOf(const qm::Path& path, bool nearest)
 
 void DrawImageStretched(Canvas& canvas, const SharedImage& image, int x, int y, int width, int height)
 {
-    if (!image.HasPixels())
+    if (!IsUsableBitmap(image))
         return;
     const EngraveImageInfo& info = image.info;
     CanvasBitmap bitmap;

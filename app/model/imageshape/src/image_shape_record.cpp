@@ -6,8 +6,6 @@
 // an engraving record.
 #include "image/image.h"
 #include "imageshape/image_shape.h"
-#include "shape/project_file_version.h"
-#include "tressle/engrave_image_check.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -58,17 +56,6 @@ bool SizesHold(const EngraveImageInfo& info)
     return info.paletteEntries == 2 || info.paletteEntries == 256;
 }
 
-// The bitmap rules of the engraving record; the placement is set at work time.
-bool UsableBitmap(const SharedImage& image)
-{
-    EngraveImage probe = LendEngraveImage(image);
-    probe.x = 0.0;
-    probe.y = 0.0;
-    probe.width = 1.0;
-    probe.height = 1.0;
-    return tressle::IsUsableEngraveImage(probe);
-}
-
 SharedBytes Take(qm::ByteReader& in, std::size_t n)
 {
     const auto bytes = in.view(n);
@@ -98,7 +85,7 @@ RecordResult ReadImageRecord(qm::ByteReader& in, SharedImage& out)
     in.i32(); // reserved
     if (!in.ok())
         return {RecordStatus::Truncated, start};
-    if (!UsableBitmap(image))
+    if (!IsUsableBitmap(image))
         return {RecordStatus::BadImageRecord, start};
     out = std::move(image);
     return {};

@@ -1,5 +1,7 @@
 #include "imageshape/shared_image.h"
 
+#include "tressle/engrave_image_check.h"
+
 #include <cstddef>
 
 namespace {
@@ -81,6 +83,19 @@ EngraveImage LendEngraveImage(const SharedImage& image)
     record.width = image.width;
     record.height = image.height;
     return record;
+}
+
+bool IsUsableBitmap(const SharedImage& image)
+{
+    if (!image.HasPixels() || image.info.imageBytes < 0 ||
+        static_cast<std::size_t>(image.info.imageBytes) > image.pixels->size())
+        return false;
+    EngraveImage probe = LendEngraveImage(image);
+    probe.x = 0.0;
+    probe.y = 0.0;
+    probe.width = 1.0;
+    probe.height = 1.0;
+    return tressle::IsUsableEngraveImage(probe);
 }
 
 SharedImage CopyEngraveImage(const EngraveImage& record)

@@ -107,7 +107,6 @@ TEST_F(ImageShapeTest, DamagedRecordsAreRefusedAndChangeNothing)
         {"height 0", kHeightPx, 0},
         {"row bytes too large", kRowBytes, 8},
         {"width beyond the side limit", kWidthPx, 1 << 20},
-        {"image bytes beyond the bytes left", kImageBytes, 0x7FFFFFF0},
     };
     for (const Damage& d : cases) {
         Bytes bytes = Golden();

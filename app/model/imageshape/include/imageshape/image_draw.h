@@ -6,7 +6,8 @@
 class Canvas;
 
 // The bitmap stretched into (x, y, width, height); the part drawn is
-// (widthPx - 1) x (heightPx - 1) pixels from the origin. Nothing without pixels.
+// (widthPx - 1) x (heightPx - 1) pixels from the origin. Nothing for a bitmap
+// that is not IsUsableBitmap.
 void DrawImageStretched(Canvas& canvas, const SharedImage& image, int x, int y, int width, int height);
 
 // The bitmap again at every array copy but the first: row r, column c moved

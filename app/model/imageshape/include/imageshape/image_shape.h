@@ -8,7 +8,6 @@
 #include "shape/shape.h"
 
 #include <cstdint>
-#include <string>
 
 // Why CreateProcessedImage gave no image.
 enum class ImageNetRefusal {

@@ -50,6 +50,10 @@ SharedImage MakeSharedImage(std::int32_t widthPx, std::int32_t heightPx, int bit
 // Shares `palette` and points info.palette at it (null when empty).
 void SetSharedPalette(SharedImage& image, SharedBytes palette);
 
+// Whether the bitmap passes the engraving record's check, its placement
+// aside (that is set when the work paths are made).
+bool IsUsableBitmap(const SharedImage& image);
+
 // A record that lends this image's buffers: valid while `image` lives.
 EngraveImage LendEngraveImage(const SharedImage& image);
 
