@@ -110,6 +110,49 @@ TEST_F(WorkFileRoundTrip, CutOutlinesLandAtTheirDrawnPosition)
     }
 }
 
+TEST_F(WorkFileRoundTrip, EngravedRunsLieWithinTheOutline)
+{
+    // Scan lines with gaps: a frame with a hole. The datum and each run's
+    // end are truncated to program units on their own, so a run end may
+    // lose two of them.
+    const float tolerance = 2 * kTolerance;
+    const qm::RectF box{20.0f, -40.0f, 15.0f, 6.0f};
+    qm::Path path;
+    path.AddRectangle(box);
+    path.AddRectangle({25.0f, -38.0f, 5.0f, 2.0f});
+    auto* shape = new CShape(path);
+    shape->StoreLayerColor(0x0000FF);
+    drawing.list.AddTail(shape);
+    g_LayerTable[static_cast<std::size_t>(FindLayerByColor(0x0000FF))].WorkMode = WORK_MODE_ENGRAVE;
+    OwnedList imported;
+    RoundTrip(imported);
+    ASSERT_GT(imported.list.GetCount(), 10u);
+    int fullWidth = 0;
+    int leftOfHole = 0;
+    for (CShape* run : imported.list) {
+        const auto points = PointsOf(*run);
+        ASSERT_EQ(points.size(), 2u);
+        EXPECT_FLOAT_EQ(points[0].y, points[1].y) << "runs are horizontal";
+        const float left = std::min(points[0].x, points[1].x);
+        const float right = std::max(points[0].x, points[1].x);
+        const float y = points[0].y;
+        EXPECT_GE(left, box.x - tolerance);
+        EXPECT_LE(right, box.right() + tolerance);
+        EXPECT_GE(y, box.y - tolerance);
+        EXPECT_LE(y, box.bottom() + tolerance);
+        const bool crossesHole = y > -37.9f && y < -36.1f; // clear of the hole's edges
+        if (crossesHole) {
+            EXPECT_TRUE(right <= 25.0f + tolerance || left >= 30.0f - tolerance) << "the gap is not drawn";
+            if (std::fabs(left - box.x) <= tolerance && std::fabs(right - 25.0f) <= tolerance)
+                ++leftOfHole;
+        } else if (std::fabs(left - box.x) <= tolerance && std::fabs(right - box.right()) <= tolerance) {
+            ++fullWidth;
+        }
+    }
+    EXPECT_GT(fullWidth, 0);
+    EXPECT_GT(leftOfHole, 0);
+}
+
 TEST_F(WorkFileRoundTrip, FeedBandsLandWhereTheyWereDrawn)
 {
     // A table 50 mm deep: the lower square comes in a second band, after
