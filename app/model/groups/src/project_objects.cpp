@@ -53,6 +53,8 @@ ObjectsResult ReadProjectObjects(qm::ByteReader& in, std::int32_t count, CShapeL
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t at = in.offset();
         const std::uint8_t type = in.u8();
+        if (in.ok() && (type < SHAPE_VECTOR || type > SHAPE_COMPOSITE))
+            return Fail(ObjectsStatus::BadType, at, i);
         std::unique_ptr<CShape> object(CreateObjectOfType(type));
         const RecordResult record = object->SaveLoad(in);
         if (!in.ok() || !record.ok())

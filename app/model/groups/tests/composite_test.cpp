@@ -145,10 +145,10 @@ TEST_F(CompositeTest, ObjectSectionWithACompositeLoadsWholeOrFailsCleanly)
 {
     const SectionCase cases[] = {
         {"empty composite and a shape", false, 2, 0, ObjectsStatus::Ok, 2},
-        {"composite carrying children", true, 2, 0, ObjectsStatus::SectionMisfit, 0},
+        {"composite carrying children (a child's point count 4 taken for a type byte)", true, 2, 0, ObjectsStatus::BadType, 0},
         {"negative count", false, -5, 0, ObjectsStatus::BadCount, 0},
         {"count above the bytes", false, 1 << 30, 0, ObjectsStatus::BadCount, 0},
-        {"one object too many", false, 3, 0, ObjectsStatus::BadRecord, 0},
+        {"one object too many (its type byte is the layer count's 200)", false, 3, 0, ObjectsStatus::BadType, 0},
         {"truncated trailer", false, 2, 2, ObjectsStatus::SectionMisfit, 0},
     };
     for (const SectionCase& c : cases) {

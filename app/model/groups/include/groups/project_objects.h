@@ -17,6 +17,7 @@ CShape* CreateObjectOfType(std::uint8_t type);
 enum class ObjectsStatus {
     Ok,
     BadCount,      // negative, or more objects than bytes remain
+    BadType,       // a type byte other than 1, 2 or 3
     BadRecord,     // an object's record failed (see `record`)
     SectionMisfit, // the layer section does not begin where the objects end
 };
