@@ -102,6 +102,18 @@ void GroupOutlines::AddPiece(qm::Path piece)
     open_ = false;
 }
 
+void GroupOutlines::AppendBeziers(bool continuing)
+{
+    qm::Path& path = outlines_.back();
+    path.AddBeziers(points_);
+    figurePoints_ += points_.size() - (continuing ? 1 : 0);
+    end_ = points_.back();
+    if (Near(end_, start_)) {
+        path.CloseFigure();
+        open_ = false;
+    }
+}
+
 // Every segment with length becomes a line; the outline closes when the
 // last end comes back to the figure's start, the closing line taking the
 // last segment's place.
@@ -168,14 +180,7 @@ void GroupOutlines::AddBezier(const PathObject& object)
     }
     if (!continuing)
         Begin(first);
-    qm::Path& path = outlines_.back();
-    path.AddBeziers(points_);
-    figurePoints_ += points_.size() - (continuing ? 1 : 0);
-    end_ = points_.back();
-    if (Near(end_, start_)) {
-        path.CloseFigure();
-        open_ = false;
-    }
+    AppendBeziers(continuing);
 }
 
 // The arc of the segment's box from its start angle through its sweep,
@@ -202,14 +207,7 @@ void GroupOutlines::AddArc(const PathObject& object)
         points_.front() = end_;
     else
         Begin(points_.front());
-    qm::Path& path = outlines_.back();
-    path.AddBeziers(points_);
-    figurePoints_ += points_.size() - (continuing ? 1 : 0);
-    end_ = points_.back();
-    if (Near(end_, start_)) {
-        path.CloseFigure();
-        open_ = false;
-    }
+    AppendBeziers(continuing);
 }
 
 // A full ellipse of the segment's box, or the part of it from the start

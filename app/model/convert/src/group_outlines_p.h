@@ -28,6 +28,9 @@ private:
     qm::Path& Begin(qm::PointF start);
     // An outline of its own that nothing continues; afterwards no outline is open.
     void AddPiece(qm::Path piece);
+    // Adds the cubics in points_ to the open outline (points_ starts where it
+    // stands) and closes it when they end at the figure's start.
+    void AppendBeziers(bool continuing);
 
     std::vector<qm::Path> outlines_;
     bool open_ = false;            // the last outline is open and may be continued
