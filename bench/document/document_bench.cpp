@@ -1,6 +1,7 @@
 // Saving and reopening a project of 100k shapes (20 points each), and
 // importing a generated PLT file into shapes; the PLT argument is its size
 // in MB. Reports peak memory.
+#include "bench_support/peak_memory.h"
 #include "convert/import_file.h"
 #include "document/tessel_doc.h"
 #include "settings/settings_globals.h"
@@ -9,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,13 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double PeakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 fs::path TempPath(const std::string& name)
 {
@@ -60,7 +53,7 @@ void BM_SaveProject(benchmark::State& state)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = qm::bench::PeakResidentMb();
     fs::remove(path);
 }
 
@@ -78,7 +71,7 @@ void BM_OpenProject(benchmark::State& state)
             state.SkipWithError("open failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = qm::bench::PeakResidentMb();
     doc.OnNewDocument();
     fs::remove(path);
 }
@@ -113,7 +106,7 @@ void BM_ImportPlt(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(path)));
     state.counters["shapes"] = static_cast<double>(shapes);
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = qm::bench::PeakResidentMb();
     fs::remove(path);
 }
 

@@ -1,9 +1,10 @@
 #include "large_image_files.h"
 
+#include "bench_support/peak_memory.h"
+
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -97,9 +98,7 @@ const LargeImageFiles& large_image_files()
 
 void report_peak(benchmark::State& state)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = PeakResidentMb();
 }
 
 } // namespace qm::bench
