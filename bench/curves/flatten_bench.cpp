@@ -1,12 +1,12 @@
 // Flattening and outline hit tests on a path of 100k cubic Beziers: the inner
 // loop of every work-path build and of picking in the drawing view.
+#include "bench_support/peak_memory.h"
 #include "path2d/path.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
-#include <sys/resource.h>
 
 namespace {
 
@@ -30,13 +30,6 @@ qm::Path WavyPath()
     return path;
 }
 
-double PeakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_Flatten100kCubics(benchmark::State& state)
 {
     const qm::Path source = WavyPath();
@@ -48,7 +41,7 @@ void BM_Flatten100kCubics(benchmark::State& state)
         benchmark::DoNotOptimize(path.Points().data());
     }
     state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = qm::bench::PeakResidentMb();
 }
 BENCHMARK(BM_Flatten100kCubics)->Unit(benchmark::kMillisecond);
 
@@ -66,7 +59,7 @@ void BM_HitTest10kPoints(benchmark::State& state)
             hits += path.IsOutlineVisible(p.x, p.y, 0.5f, 0.02f);
     }
     benchmark::DoNotOptimize(hits);
-    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["peak_MB"] = qm::bench::PeakResidentMb();
 }
 BENCHMARK(BM_HitTest10kPoints)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,9 @@
 // Imports a generated HPGL file of about 10 bytes a pen move over 8 pens;
 // the argument is the file size in MB. Reports throughput and peak memory.
+#include "bench_support/peak_memory.h"
 #include "file_importer.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <string>
@@ -28,13 +27,6 @@ std::vector<std::uint8_t> MakePlt(std::size_t bytes)
     return {text.begin(), text.end()};
 }
 
-double PeakRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_ImportPlt(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = MakePlt(static_cast<std::size_t>(state.range(0)) << 20);
@@ -46,7 +38,7 @@ void BM_ImportPlt(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
-    state.counters["peak_rss_mb"] = PeakRssMb();
+    state.counters["peak_rss_mb"] = qm::bench::PeakResidentMb();
 }
 
 BENCHMARK(BM_ImportPlt)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

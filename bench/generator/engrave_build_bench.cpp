@@ -9,6 +9,7 @@
 // the library shares). The builder holds at most one copy of the scan lines
 // beside the library's result, so its peak stays within about twice the sum
 // of the records and that result (peak_vs_bound at most about 1).
+#include "bench_support/peak_memory.h"
 #include "builder/single_head_builder.h"
 #include "builder/tressle_calls.h"
 #include "builder/work_program.h"
@@ -26,7 +27,6 @@
 #include <malloc.h>
 #include <memory>
 #include <new>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -59,13 +59,6 @@ void CountedFree(void* p)
 double Mb(std::size_t bytes)
 {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-double PeakResidentMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // Runs one library call and keeps its working memory out of the build's
@@ -111,7 +104,7 @@ void Report(benchmark::State& state, std::size_t records, std::size_t peak)
     state.counters["peak_heap_MB"] = Mb(peak);
     state.counters["peak_vs_bound"] =
         static_cast<double>(peak) / static_cast<double>(2 * (recordBytes + g_resultBytes));
-    state.counters["peak_rss_MB"] = PeakResidentMb();
+    state.counters["peak_rss_MB"] = qm::bench::PeakResidentMb();
 }
 
 void UseLayer(int mode)

@@ -1,6 +1,7 @@
 // Building work programs: a drawing of mixed cut shapes on two layers with
 // leads and overlap, through the path library; and a hole layer of many
 // points through the builder's emission.
+#include "bench_support/peak_memory.h"
 #include "builder/single_head_builder.h"
 #include "builder/work_program.h"
 #include "layers/layer_table.h"
@@ -13,17 +14,9 @@
 
 #include <memory>
 #include <numeric>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
-
-double PeakResidentMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void SetUpLayers()
 {
@@ -88,7 +81,7 @@ void BM_CutProgram(benchmark::State& state)
         benchmark::DoNotOptimize(program);
     }
     state.counters["records"] = static_cast<double>(records);
-    state.counters["peak_MB"] = PeakResidentMb();
+    state.counters["peak_MB"] = qm::bench::PeakResidentMb();
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CutProgram)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -134,7 +127,7 @@ void BM_HoleProgram(benchmark::State& state)
         benchmark::DoNotOptimize(program);
     }
     state.counters["records"] = static_cast<double>(records);
-    state.counters["peak_MB"] = PeakResidentMb();
+    state.counters["peak_MB"] = qm::bench::PeakResidentMb();
 }
 BENCHMARK(BM_HoleProgram)->Arg(50000)->Unit(benchmark::kMillisecond);
 

@@ -4,110 +4,14 @@
 // process's peak resident memory; run one case a process to read it alone
 // (--benchmark_filter=...).
 #include "image/image.h"
+#include "large_image_files.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-#include <png.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#include <zlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 namespace {
-
-constexpr std::uint32_t kSide = 10000;
-
-void fill_row(std::uint32_t y, std::vector<std::uint8_t>& row)
-{
-    for (std::uint32_t x = 0; x < kSide; ++x) {
-        row[3 * x] = static_cast<std::uint8_t>(x * 255 / kSide);
-        row[3 * x + 1] = static_cast<std::uint8_t>(y * 255 / kSide);
-        row[3 * x + 2] = static_cast<std::uint8_t>((x ^ y) >> 5);
-    }
-}
-
-void write_png(const std::filesystem::path& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (file == nullptr || png == nullptr || info == nullptr || setjmp(png_jmpbuf(png)))
-        throw std::runtime_error("cannot write the benchmark PNG");
-    png_init_io(png, file);
-    png_set_compression_level(png, Z_BEST_SPEED);
-    png_set_IHDR(png, info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<std::uint8_t> row(kSide * 3);
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-        fill_row(y, row);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-}
-
-void write_jpeg(const std::filesystem::path& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        throw std::runtime_error("cannot write the benchmark JPEG");
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = kSide;
-    cinfo.image_height = kSide;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<std::uint8_t> row(kSide * 3);
-    for (std::uint32_t y = 0; y < kSide; ++y) {
-        fill_row(y, row);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-}
-
-// The two files, written on first use and removed at exit.
-class BenchFiles {
-public:
-    BenchFiles()
-        : dir_(std::filesystem::temp_directory_path() / ("qm_image_bench_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(dir_);
-        write_png(png());
-        write_jpeg(jpeg());
-    }
-    ~BenchFiles()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-    std::filesystem::path png() const { return dir_ / "large.png"; }
-    std::filesystem::path jpeg() const { return dir_ / "large.jpg"; }
-
-private:
-    std::filesystem::path dir_;
-};
-
-const BenchFiles& files()
-{
-    static const BenchFiles instance;
-    return instance;
-}
 
 // 24-bit rows to one grey byte a pixel, DWORD-aligned, bottom row first.
 class GreyRows final : public qm::image::RowSink {
@@ -135,13 +39,6 @@ private:
     std::vector<std::uint8_t> grey_;
 };
 
-void report_peak(benchmark::State& state)
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 void read_whole(benchmark::State& state, const std::filesystem::path& path)
 {
     for (auto _ : state) {
@@ -151,7 +48,7 @@ void read_whole(benchmark::State& state, const std::filesystem::path& path)
             state.SkipWithError(status.message.c_str());
         benchmark::DoNotOptimize(image.bits().data());
     }
-    report_peak(state);
+    qm::bench::report_peak(state);
 }
 
 void stream_grey(benchmark::State& state, const std::filesystem::path& path)
@@ -163,24 +60,24 @@ void stream_grey(benchmark::State& state, const std::filesystem::path& path)
             state.SkipWithError(status.message.c_str());
         benchmark::DoNotOptimize(sink.grey().data());
     }
-    report_peak(state);
+    qm::bench::report_peak(state);
 }
 
 void BM_ReadPng24(benchmark::State& state)
 {
-    read_whole(state, files().png());
+    read_whole(state, qm::bench::large_image_files().png());
 }
 void BM_ReadJpeg24(benchmark::State& state)
 {
-    read_whole(state, files().jpeg());
+    read_whole(state, qm::bench::large_image_files().jpeg());
 }
 void BM_StreamPngToGrey(benchmark::State& state)
 {
-    stream_grey(state, files().png());
+    stream_grey(state, qm::bench::large_image_files().png());
 }
 void BM_StreamJpegToGrey(benchmark::State& state)
 {
-    stream_grey(state, files().jpeg());
+    stream_grey(state, qm::bench::large_image_files().jpeg());
 }
 
 BENCHMARK(BM_ReadPng24)->Unit(benchmark::kMillisecond)->Iterations(2);

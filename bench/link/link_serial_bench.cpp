@@ -5,9 +5,11 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -76,8 +78,8 @@ void BM_GetStateOverPacedPty(benchmark::State& state)
 BENCHMARK(BM_GetStateOverPacedPty)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor: a peer on the master side that answers every 10 bytes with 15,
-// no framing, both sides raw.
-void BM_RawPingPongOverPty(benchmark::State& state)
+// no framing, both sides raw; paced, it keeps the simulator's wire clock.
+void RawPingPongOverPty(benchmark::State& state, double bytes_per_second)
 {
     int master = -1;
     int slave = -1;
@@ -89,7 +91,15 @@ void BM_RawPingPongOverPty(benchmark::State& state)
     ::tcgetattr(slave, &raw);
     cfmakeraw(&raw);
     ::tcsetattr(slave, TCSANOW, &raw);
-    std::thread peer([master] {
+    std::thread peer([master, bytes_per_second] {
+        using Clock = std::chrono::steady_clock;
+        const auto wire_time = [bytes_per_second](std::size_t n) {
+            return std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(n) / bytes_per_second));
+        };
+        if (bytes_per_second > 0)
+            (void)::prctl(PR_SET_TIMERSLACK, 1UL);
+        Clock::time_point wire_free{};
         std::array<std::uint8_t, 64> in{};
         const std::array<std::uint8_t, 15> reply{};
         std::size_t have = 0;
@@ -97,16 +107,25 @@ void BM_RawPingPongOverPty(benchmark::State& state)
             const ssize_t n = ::read(master, in.data(), in.size());
             if (n <= 0)
                 return;
+            if (bytes_per_second > 0) {
+                wire_free = std::max(wire_free, Clock::now()) + wire_time(static_cast<std::size_t>(n));
+                std::this_thread::sleep_until(wire_free);
+            }
             have += static_cast<std::size_t>(n);
             for (; have >= 10; have -= 10) {
                 if (in[0] == 0xEE)
                     return;
+                if (bytes_per_second > 0) {
+                    wire_free += wire_time(reply.size());
+                    std::this_thread::sleep_until(wire_free);
+                }
                 (void)!::write(master, reply.data(), reply.size());
             }
         }
     });
     std::array<std::uint8_t, 10> request{};
     std::array<std::uint8_t, 64> in{};
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         (void)!::write(slave, request.data(), request.size());
         std::size_t got = 0;
@@ -117,13 +136,28 @@ void BM_RawPingPongOverPty(benchmark::State& state)
             got += static_cast<std::size_t>(n);
         }
     }
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
     state.SetItemsProcessed(state.iterations());
+    if (bytes_per_second > 0 && state.iterations() > 0)
+        state.counters["of_wire"] = spent.count() / static_cast<double>(state.iterations()) /
+                                    (1000.0 * kRoundTripBytes / bytes_per_second);
     request.fill(0xEE);
     (void)!::write(slave, request.data(), request.size());
     peer.join();
     ::close(slave);
     ::close(master);
 }
+
+void BM_RawPingPongOverPty(benchmark::State& state)
+{
+    RawPingPongOverPty(state, 0);
+}
 BENCHMARK(BM_RawPingPongOverPty)->UseRealTime();
+
+void BM_RawPingPongOverPacedPty(benchmark::State& state)
+{
+    RawPingPongOverPty(state, kWireBytesPerSecond);
+}
+BENCHMARK(BM_RawPingPongOverPacedPty)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

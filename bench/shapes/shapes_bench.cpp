@@ -1,5 +1,6 @@
 // Work paths of a large drawing, and the layer bookkeeping of recolouring
 // and removing every shape of a large document through the list callbacks.
+#include "bench_support/peak_memory.h"
 #include "layers/layer_notifications.h"
 #include "layers/layer_table.h"
 #include "settings/settings_globals.h"
@@ -9,20 +10,12 @@
 #include "shape/work_paths.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
 namespace {
-
-double PeakMemoryMiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 ShapeLead BenchLead()
 {
@@ -80,7 +73,7 @@ void BM_WorkPaths20k(benchmark::State& state)
         }
     }
     state.counters["segments/iter"] = static_cast<double>(segments) / static_cast<double>(state.iterations());
-    state.counters["peak MiB"] = PeakMemoryMiB();
+    state.counters["peak MiB"] = qm::bench::PeakResidentMb();
 }
 BENCHMARK(BM_WorkPaths20k)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +118,7 @@ void BM_RecolourAll(benchmark::State& state)
             shape->SetColor(Document::ColourOf((i++ + round) % colours + (round % 2) * 1000));
     }
     state.counters["shapes"] = n;
-    state.counters["peak MiB"] = PeakMemoryMiB();
+    state.counters["peak MiB"] = qm::bench::PeakResidentMb();
 }
 BENCHMARK(BM_RecolourAll)->Args({50000, 1})->Args({50000, 100})->Args({20000, 50})->Unit(benchmark::kMillisecond);
 

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -31,8 +33,9 @@ public:
     }
     void pause(std::chrono::milliseconds d) override
     {
+        const auto until = port_.delay_answer(d);
         std::unique_lock lock(port_.mutex_);
-        port_.stop_cv_.wait_for(lock, d, [this] { return port_.stopping_; });
+        port_.stop_cv_.wait_until(lock, until, [this] { return port_.stopping_; });
     }
     void hang_up() override { closed_ = true; }
     bool closed() const override { return closed_; }
@@ -136,23 +139,31 @@ void SimPtyPort::close_terminal()
 
 void SimPtyPort::serve()
 {
+    if (paced())
+        (void)::prctl(PR_SET_TIMERSLACK, 1UL); // wake at the deadline, not up to 50 us after it
     Channel channel(*this);
     std::array<std::uint8_t, 4096> buffer{};
     pollfd fds[2] = {{master_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    bool queued = false; // paced: try for bytes that waited while the last ones crossed
     while (!channel.closed()) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
+        if (!queued) {
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (fds[1].revents != 0)
+                break;
         }
-        if (fds[1].revents != 0)
-            break;
         const ssize_t n = ::read(master_, buffer.data(), buffer.size());
         if (n > 0) {
-            wait_wire(static_cast<std::size_t>(n));
+            receive_paced(static_cast<std::size_t>(n), queued);
             controller_.on_bytes({buffer.data(), static_cast<std::size_t>(n)}, channel);
+            queued = paced();
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             break;
+        } else {
+            queued = false;
         }
     }
     if (channel.closed()) {
@@ -164,26 +175,50 @@ void SimPtyPort::serve()
     controller_.on_disconnect();
 }
 
-// Waits until n more bytes would have crossed a paced wire.
-void SimPtyPort::wait_wire(std::size_t n)
+std::chrono::steady_clock::duration SimPtyPort::wire_time(std::size_t n) const
 {
-    if (options_.bytes_per_second <= 0)
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(n) / options_.bytes_per_second));
+}
+
+// Paced, waits until n received bytes have crossed: they start when the
+// wire is free and they were sent; bytes that were already waiting follow
+// the previous ones without a gap (but not before the last answer left,
+// as the link may be answering it). Every time here is a deadline reckoned
+// from the first byte of a burst, so a sleep that ends late delays no later
+// byte.
+void SimPtyPort::receive_paced(std::size_t n, bool queued)
+{
+    if (!paced())
         return;
-    const auto byte_time = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(1.0 / options_.bytes_per_second));
-    const auto now = std::chrono::steady_clock::now();
-    if (wire_free_ < now)
-        wire_free_ = now;
-    wire_free_ += byte_time * static_cast<long>(n);
+    const auto start = queued ? std::max(wire_free_, last_sent_)
+                              : std::max(wire_free_, std::chrono::steady_clock::now());
+    wire_free_ = start + wire_time(n);
+    answer_from_ = wire_free_;
     std::this_thread::sleep_until(wire_free_);
+}
+
+// A pause of the controller before it answers: until d after the time it
+// could have answered, paced; d from now, unpaced.
+std::chrono::steady_clock::time_point SimPtyPort::delay_answer(std::chrono::milliseconds d)
+{
+    if (!paced())
+        return std::chrono::steady_clock::now() + d;
+    answer_from_ = std::max(answer_from_, wire_free_) + d;
+    return answer_from_;
 }
 
 // A paced answer leaves once its last byte would have crossed the wire: the
 // link acts on whole frames only.
 void SimPtyPort::write_paced(std::span<const std::uint8_t> bytes)
 {
-    wait_wire(bytes.size());
+    if (paced()) {
+        wire_free_ = std::max(wire_free_, answer_from_) + wire_time(bytes.size());
+        std::this_thread::sleep_until(wire_free_);
+    }
     write_all(bytes);
+    if (paced())
+        last_sent_ = std::chrono::steady_clock::now();
 }
 
 void SimPtyPort::write_all(std::span<const std::uint8_t> bytes)

@@ -63,9 +63,12 @@ private:
     void serve();
     void stop_serving();
     void close_terminal();
+    bool paced() const { return options_.bytes_per_second > 0; }
+    std::chrono::steady_clock::duration wire_time(std::size_t n) const;
+    void receive_paced(std::size_t n, bool queued);
+    std::chrono::steady_clock::time_point delay_answer(std::chrono::milliseconds d);
     void write_paced(std::span<const std::uint8_t> bytes);
     void write_all(std::span<const std::uint8_t> bytes);
-    void wait_wire(std::size_t n);
     void probe_parity();
 
     SimController& controller_;
@@ -82,7 +85,11 @@ private:
     std::condition_variable stop_cv_;
     bool stopping_ = false;
     Bytes extra_;
+    // The serving thread's wire clock: when the wire is free again, when
+    // the controller may start its next answer, when it last wrote one.
     std::chrono::steady_clock::time_point wire_free_{};
+    std::chrono::steady_clock::time_point answer_from_{};
+    std::chrono::steady_clock::time_point last_sent_{};
 };
 
 } // namespace sim

@@ -84,9 +84,8 @@ void SyncFolder(const std::string& folder)
     }
 }
 
-} // namespace
-
-ReadStatus ReadFileBytes(const std::string& path, std::string& out)
+template <typename Bytes>
+ReadStatus ReadBounded(const std::string& path, Bytes& out, std::size_t limit)
 {
     out.clear();
     if (path.empty())
@@ -95,22 +94,37 @@ ReadStatus ReadFileBytes(const std::string& path, std::string& out)
     if (fd.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+        static_cast<unsigned long long>(st.st_size) > limit)
         return ReadStatus::Failed;
-    std::vector<char> chunk(64 * 1024);
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    std::vector<typename Bytes::value_type> chunk(64 * 1024);
     for (;;) {
         const ssize_t n = ::read(fd.get(), chunk.data(), chunk.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A file that grew past the limit while being read fails like a larger one.
+        if (n < 0 || static_cast<std::size_t>(n) > limit - out.size()) {
             out.clear();
             return ReadStatus::Failed;
         }
         if (n == 0)
             break;
-        out.append(chunk.data(), static_cast<std::size_t>(n));
+        out.insert(out.end(), chunk.begin(), chunk.begin() + n);
     }
     return ReadStatus::Ok;
+}
+
+} // namespace
+
+ReadStatus ReadFileBytes(const std::string& path, std::string& out, std::size_t limit)
+{
+    return ReadBounded(path, out, limit);
+}
+
+ReadStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::size_t limit)
+{
+    return ReadBounded(path, out, limit);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view data)

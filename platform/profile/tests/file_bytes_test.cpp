@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,6 +45,19 @@ TEST(FileBytes, ReadsAndReplacesKeepingThePermissions)
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(EntryCount(folder.Path()), 1u);
+}
+
+TEST(FileBytes, ReadsUpToTheLimitAndRefusesLargerFiles)
+{
+    TempFolder folder;
+    const std::string path = folder.File("a.bin");
+    ASSERT_TRUE(qm::WriteFileAtomically(path, "12345"));
+    std::vector<std::uint8_t> bytes;
+    EXPECT_EQ(qm::ReadFileBytes(path, bytes, 5), qm::ReadStatus::Ok);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{'1', '2', '3', '4', '5'}));
+    EXPECT_EQ(qm::ReadFileBytes(path, bytes, 4), qm::ReadStatus::Failed);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(qm::ReadFileBytes(folder.Path().string(), bytes), qm::ReadStatus::Failed);
 }
 
 TEST(FileBytes, FailedReplacementLeavesTheOldFile)

@@ -13,8 +13,8 @@ JoinedOutlines JoinEngraveOutlines(const std::vector<CShape*>& shapes, float tol
     return joined;
 }
 
-// No shape hands out bitmap copies yet (vector shapes leave the record
-// alone), so there is nothing to free.
+// Image shapes lend their buffers (they live as long as the clone that
+// filled the record), and vector shapes hand out none: nothing to free.
 void ReleaseEngraveImage(EngraveImage& image)
 {
     image.pixels = nullptr;

@@ -34,7 +34,11 @@ public:
     }
     CShape& AddPath(qm::COLORREF color, const qm::Path& path)
     {
-        shapes_.push_back(std::make_unique<CShape>(path));
+        return AddShape(color, std::make_unique<CShape>(path));
+    }
+    CShape& AddShape(qm::COLORREF color, std::unique_ptr<CShape> owned)
+    {
+        shapes_.push_back(std::move(owned));
         CShape& shape = *shapes_.back();
         shape.StoreLayerColor(color);
         list.AddTail(&shape);

@@ -2,11 +2,14 @@
 
 namespace {
 
-BinProgramRecord MakeRecord(std::int16_t code, std::int16_t sub = FORM_PLAIN)
+// The words fill V1, V2, ... in order; those not given stay zero.
+BinProgramRecord MakeRecord(std::int16_t code, std::int16_t sub = FORM_PLAIN,
+                            const std::array<std::uint32_t, kBinRecordValues>& words = {})
 {
     BinProgramRecord record;
     record.Code = code;
     record.Sub = sub;
+    record.V = words;
     return record;
 }
 
@@ -25,43 +28,28 @@ void AppendCodeRecord(BinProgram& program, std::int16_t code)
 
 void AppendRecord1(BinProgram& program, std::int16_t code, std::uint32_t v1)
 {
-    BinProgramRecord record = MakeRecord(code);
-    record.V[0] = v1;
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_PLAIN, {v1}));
 }
 
 void AppendRecord2(BinProgram& program, std::int16_t code, std::uint32_t v1, std::uint32_t v2)
 {
-    BinProgramRecord record = MakeRecord(code);
-    record.V[0] = v1;
-    record.V[1] = v2;
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_PLAIN, {v1, v2}));
 }
 
 void AppendRecord4(BinProgram& program, std::int16_t code, std::uint32_t v1, std::uint32_t v2,
                    std::uint32_t v3, std::uint32_t v4)
 {
-    BinProgramRecord record = MakeRecord(code);
-    record.V[0] = v1;
-    record.V[1] = v2;
-    record.V[2] = v3;
-    record.V[3] = v4;
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_PLAIN, {v1, v2, v3, v4}));
 }
 
 void AppendMove(BinProgram& program, std::int16_t code, std::int32_t a, std::int32_t b)
 {
-    BinProgramRecord record = MakeRecord(code, FORM_MOVE);
-    record.V[0] = IntWord(a);
-    record.V[1] = IntWord(b);
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_MOVE, {IntWord(a), IntWord(b)}));
 }
 
 void AppendBandMove(BinProgram& program, std::int16_t code, std::int32_t step)
 {
-    BinProgramRecord record = MakeRecord(code, FORM_BAND_MOVE);
-    record.V[2] = IntWord(step);
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_BAND_MOVE, {0, 0, IntWord(step)}));
 }
 
 void AppendPackedMove(BinProgram& program, std::int16_t code, std::int32_t run, std::int32_t gap)
@@ -75,10 +63,7 @@ void AppendPackedMove(BinProgram& program, std::int16_t code, std::int32_t run, 
         ++last->Sub;
         return;
     }
-    BinProgramRecord record = MakeRecord(code, FORM_PACKED_PAIRS);
-    record.V[0] = IntWord(run);
-    record.V[1] = IntWord(gap);
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_PACKED_PAIRS, {IntWord(run), IntWord(gap)}));
 }
 
 void AppendXGraveLine(BinProgram& program, std::int16_t code, std::int32_t run, std::int32_t gap,
@@ -86,12 +71,8 @@ void AppendXGraveLine(BinProgram& program, std::int16_t code, std::int32_t run, 
 {
     if (run == 0 && gap == 0)
         return;
-    BinProgramRecord record = MakeRecord(code, FORM_PACKED_PAIRS);
-    record.V[0] = IntWord(run);
-    record.V[1] = IntWord(gap);
-    record.V[2] = IntWord(leadIn);
-    record.V[3] = IntWord(leadOut);
-    program.AppendSealed(record);
+    program.AppendSealed(
+        MakeRecord(code, FORM_PACKED_PAIRS, {IntWord(run), IntWord(gap), IntWord(leadIn), IntWord(leadOut)}));
 }
 
 void AppendXGradeLine(BinProgram& program, std::int16_t code, std::int32_t run, std::int32_t gap,
@@ -100,10 +81,9 @@ void AppendXGradeLine(BinProgram& program, std::int16_t code, std::int32_t run, 
 {
     if (run == 0 && gap == 0)
         return;
-    BinProgramRecord record = MakeRecord(code);
-    record.V = {IntWord(run),        IntWord(gap),        IntWord(leadIn),        IntWord(leadOut),
-                FloatWord(power1),   FloatWord(power2),   FloatWord(minPower1),   FloatWord(minPower2)};
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_PLAIN,
+                              {IntWord(run), IntWord(gap), IntWord(leadIn), IntWord(leadOut), FloatWord(power1),
+                               FloatWord(power2), FloatWord(minPower1), FloatWord(minPower2)}));
 }
 
 void AppendYGradeLine(BinProgram& program, std::int16_t code, std::int32_t run, std::int32_t gap,
@@ -111,21 +91,13 @@ void AppendYGradeLine(BinProgram& program, std::int16_t code, std::int32_t run, 
 {
     if (run == 0 && gap == 0)
         return;
-    BinProgramRecord record = MakeRecord(code);
-    record.V[0] = IntWord(run);
-    record.V[1] = IntWord(gap);
-    record.V[2] = FloatWord(power1);
-    record.V[3] = FloatWord(power2);
-    record.V[4] = FloatWord(minPower1);
-    record.V[5] = FloatWord(minPower2);
-    program.Append(record);
+    program.Append(MakeRecord(code, FORM_PLAIN,
+                              {IntWord(run), IntWord(gap), FloatWord(power1), FloatWord(power2),
+                               FloatWord(minPower1), FloatWord(minPower2)}));
 }
 
 void AppendCutDelays(BinProgram& program, std::int16_t d1, std::int16_t d2, std::int16_t d3,
                      std::int16_t d4)
 {
-    BinProgramRecord record = MakeRecord(CODE_CUT_DELAYS);
-    record.V[0] = PackInt16Pair(d1, d2);
-    record.V[1] = PackInt16Pair(d3, d4);
-    program.Append(record);
+    program.Append(MakeRecord(CODE_CUT_DELAYS, FORM_PLAIN, {PackInt16Pair(d1, d2), PackInt16Pair(d3, d4)}));
 }

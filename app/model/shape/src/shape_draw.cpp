@@ -85,6 +85,8 @@ void CShape::DrawLeadInOut(Canvas& canvas) const
     const qm::Path device = CloneScaledPath();
     const qm::COLORREF color = IsSelected() != 0 ? kSelectedColor : GetColor();
     canvas.DrawPath(device, {OpaqueArgb(color), 1.0f});
+    if (GetType() == SHAPE_IMAGE) // an image shows its rectangle only
+        return;
     DrawDirectionMarks(canvas, device);
     if (Lead().Valid == 0)
         return;

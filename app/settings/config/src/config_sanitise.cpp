@@ -28,6 +28,13 @@ void Within(Real& v, Real low, Real high, Real fallback)
 
 void AtLeast(std::int32_t& v, std::int32_t low) { v = std::max(v, low); }
 
+// Puts the default back into each listed member of c that is not finite.
+template <typename Config, typename... Members>
+void FiniteMembers(Config& c, const Config& defaults, Members... members)
+{
+    (Finite(c.*members, defaults.*members), ...);
+}
+
 void Sanitise(WorkBenchConfig& w)
 {
     const WorkBenchConfig d;
@@ -35,12 +42,10 @@ void Sanitise(WorkBenchConfig& w)
     AtLeast(w.PulseUnitY, 1e-8, d.PulseUnitY);
     AtLeast(w.RangeX, 10);
     AtLeast(w.RangeY, 10);
-    for (auto [v, def] : {std::pair{&w.StartSpeed, d.StartSpeed}, {&w.SpaceSpeed, d.SpaceSpeed},
-                          {&w.WorkAcc, d.WorkAcc}, {&w.SpaceAcc, d.SpaceAcc}, {&w.HomeSpeed, d.HomeSpeed},
-                          {&w.ConstantSpeed, d.ConstantSpeed}, {&w.MoveFasterSpeed, d.MoveFasterSpeed},
-                          {&w.MoveSlowerSpeed, d.MoveSlowerSpeed}, {&w.HeaderDistance, d.HeaderDistance},
-                          {&w.ScanShortenLength, d.ScanShortenLength}})
-        Finite(*v, def);
+    using W = WorkBenchConfig;
+    FiniteMembers(w, d, &W::StartSpeed, &W::SpaceSpeed, &W::WorkAcc, &W::SpaceAcc, &W::HomeSpeed,
+                  &W::ConstantSpeed, &W::MoveFasterSpeed, &W::MoveSlowerSpeed, &W::HeaderDistance,
+                  &W::ScanShortenLength);
 }
 
 void Sanitise(AdvanceAxisConfig& a)
@@ -50,13 +55,10 @@ void Sanitise(AdvanceAxisConfig& a)
     AtLeast(a.PulseUnitU, 1e-9, d.PulseUnitU);
     AtLeast(a.RangeZ, 10);
     AtLeast(a.RangeU, 10);
-    for (auto [v, def] :
-         {std::pair{&a.StartSpeedZ, d.StartSpeedZ}, {&a.SpaceSpeedZ, d.SpaceSpeedZ}, {&a.AccZ, d.AccZ},
-          {&a.HomeSpeedZ, d.HomeSpeedZ}, {&a.MoveFasterSpeedZ, d.MoveFasterSpeedZ},
-          {&a.MoveSlowerSpeedZ, d.MoveSlowerSpeedZ}, {&a.StartSpeedU, d.StartSpeedU},
-          {&a.SpaceSpeedU, d.SpaceSpeedU}, {&a.AccU, d.AccU}, {&a.HomeSpeedU, d.HomeSpeedU},
-          {&a.MoveFasterSpeedU, d.MoveFasterSpeedU}, {&a.MoveSlowerSpeedU, d.MoveSlowerSpeedU}})
-        Finite(*v, def);
+    using A = AdvanceAxisConfig;
+    FiniteMembers(a, d, &A::StartSpeedZ, &A::SpaceSpeedZ, &A::AccZ, &A::HomeSpeedZ, &A::MoveFasterSpeedZ,
+                  &A::MoveSlowerSpeedZ, &A::StartSpeedU, &A::SpaceSpeedU, &A::AccU, &A::HomeSpeedU,
+                  &A::MoveFasterSpeedU, &A::MoveSlowerSpeedU);
 }
 
 void Sanitise(CutConfig& c)
@@ -66,16 +68,11 @@ void Sanitise(CutConfig& c)
     Within(c.CurveDisperse, 0.0001, 10.0, d.CurveDisperse);
     Within(c.CornerAcc, 0.1, 100000.0, d.CornerAcc);
     AtLeast(c.LineHeight, 0.1, d.LineHeight);
-    Finite(c.CloseBlowTime, d.CloseBlowTime);
-    Finite(c.GapX, d.GapX);
-    Finite(c.GapY, d.GapY);
+    FiniteMembers(c, d, &CutConfig::CloseBlowTime, &CutConfig::GapX, &CutConfig::GapY);
     c.CLSCount = std::clamp(c.CLSCount, 0, static_cast<std::int32_t>(kCircleSpeedRowCount));
     const CircleSpeedRow r;
-    for (CircleSpeedRow& row : c.CircleSpeedRows) {
-        Finite(row.StartR, r.StartR);
-        Finite(row.EndR, r.EndR);
-        Finite(row.Speed, r.Speed);
-    }
+    for (CircleSpeedRow& row : c.CircleSpeedRows)
+        FiniteMembers(row, r, &CircleSpeedRow::StartR, &CircleSpeedRow::EndR, &CircleSpeedRow::Speed);
 }
 
 void Sanitise(EngraveConfig& e)
@@ -83,22 +80,17 @@ void Sanitise(EngraveConfig& e)
     AtLeast(e.LaserFreq, 10);
     e.EPICount = std::clamp(e.EPICount, 0, static_cast<std::int32_t>(kEngraveSpeedRowCount));
     const EngraveSpeedRow r;
-    for (EngraveSpeedRow& row : e.SpeedRows) {
-        for (auto [v, def] : {std::pair{&row.MinSpeed, r.MinSpeed}, {&row.MaxSpeed, r.MaxSpeed},
-                              {&row.AccLen, r.AccLen}, {&row.ReverseLen, r.ReverseLen},
-                              {&row.XStartSpeed, r.XStartSpeed}, {&row.XAcc, r.XAcc}, {&row.YSpeed, r.YSpeed},
-                              {&row.YAcc, r.YAcc}, {&row.XOffset, r.XOffset}, {&row.YOffset, r.YOffset}})
-            Finite(*v, def);
-    }
+    using R = EngraveSpeedRow;
+    for (EngraveSpeedRow& row : e.SpeedRows)
+        FiniteMembers(row, r, &R::MinSpeed, &R::MaxSpeed, &R::AccLen, &R::ReverseLen, &R::XStartSpeed, &R::XAcc,
+                      &R::YSpeed, &R::YAcc, &R::XOffset, &R::YOffset);
 }
 
 void Sanitise(AddInOutLeadConfig& l)
 {
     const AddInOutLeadConfig d;
-    for (auto [v, def] : {std::pair{&l.InLineLength, d.InLineLength}, {&l.InAngle, d.InAngle},
-                          {&l.OutLineLength, d.OutLineLength}, {&l.OutAngle, d.OutAngle},
-                          {&l.CloseLength, d.CloseLength}})
-        Finite(*v, def);
+    using L = AddInOutLeadConfig;
+    FiniteMembers(l, d, &L::InLineLength, &L::InAngle, &L::OutLineLength, &L::OutAngle, &L::CloseLength);
 }
 
 } // namespace
@@ -118,17 +110,10 @@ void SanitiseSysConfig(SysConfig& config)
 void SanitiseSoftConfig(SoftConfig& s)
 {
     const SoftConfig d;
-    for (auto [v, def] : {std::pair{&s.PluseUnitCalDistance1, d.PluseUnitCalDistance1},
-                          {&s.PluseUnitCalDistance2, d.PluseUnitCalDistance2},
-                          {&s.PluseUnitCalDistance3, d.PluseUnitCalDistance3},
-                          {&s.PluseUnitCalDistance4, d.PluseUnitCalDistance4},
-                          {&s.PluseUnitYDiameter, d.PluseUnitYDiameter}})
-        Finite(*v, def);
-    for (auto [v, def] : {std::pair{&s.UniteTolerance, d.UniteTolerance}, {&s.OverlapErrLen, d.OverlapErrLen},
-                          {&s.StepMoveLen, d.StepMoveLen}, {&s.TestPower, d.TestPower},
-                          {&s.ClipSpeed, d.ClipSpeed}, {&s.ClipPower1, d.ClipPower1},
-                          {&s.ClipPower2, d.ClipPower2}, {&s.ClipBlank, d.ClipBlank}})
-        Finite(*v, def);
+    using S = SoftConfig;
+    FiniteMembers(s, d, &S::PluseUnitCalDistance1, &S::PluseUnitCalDistance2, &S::PluseUnitCalDistance3,
+                  &S::PluseUnitCalDistance4, &S::PluseUnitYDiameter, &S::UniteTolerance, &S::OverlapErrLen,
+                  &S::StepMoveLen, &S::TestPower, &S::ClipSpeed, &S::ClipPower1, &S::ClipPower2, &S::ClipBlank);
     AtLeast(s.EngraveStepLen, 0.0001f, d.EngraveStepLen);
     if (!(s.PltUnit > 0.0f) || !std::isfinite(s.PltUnit))
         s.PltUnit = d.PltUnit;
@@ -155,37 +140,27 @@ void SanitiseLayerParam(LayerParam& layer)
 {
     const LayerParam d;
     LayerCutParam& cut = layer.CutParam;
-    for (auto [v, def] : {std::pair{&cut.CutSpeed, d.CutParam.CutSpeed}, {&cut.CutPower1, d.CutParam.CutPower1},
-                          {&cut.CornerPower1, d.CutParam.CornerPower1}, {&cut.CutPower2, d.CutParam.CutPower2},
-                          {&cut.CornerPower2, d.CutParam.CornerPower2}, {&cut.CutOverlap, d.CutParam.CutOverlap},
-                          {&cut.DelayBeforeOpen, d.CutParam.DelayBeforeOpen},
-                          {&cut.DelayAfterOpen, d.CutParam.DelayAfterOpen},
-                          {&cut.DelayBeforeClose, d.CutParam.DelayBeforeClose},
-                          {&cut.DelayAfterClose, d.CutParam.DelayAfterClose}})
-        Finite(*v, def);
+    using C = LayerCutParam;
+    FiniteMembers(cut, d.CutParam, &C::CutSpeed, &C::CutPower1, &C::CornerPower1, &C::CutPower2,
+                  &C::CornerPower2, &C::CutOverlap, &C::DelayBeforeOpen, &C::DelayAfterOpen, &C::DelayBeforeClose,
+                  &C::DelayAfterClose);
     cut.CutSpeed = std::max(cut.CutSpeed, 0.0);
 
     LayerEngraveParam& e = layer.EngraveParam;
-    for (auto [v, def] : {std::pair{&e.EngraveSpeed, d.EngraveParam.EngraveSpeed},
-                          {&e.EngravePower1, d.EngraveParam.EngravePower1},
-                          {&e.EngravePower2, d.EngraveParam.EngravePower2},
-                          {&e.CirRadius, d.EngraveParam.CirRadius},
-                          {&e.CircularDistance, d.EngraveParam.CircularDistance}})
-        Finite(*v, def);
+    using E = LayerEngraveParam;
+    FiniteMembers(e, d.EngraveParam, &E::EngraveSpeed, &E::EngravePower1, &E::EngravePower2, &E::CirRadius,
+                  &E::CircularDistance);
     AtLeast(e.EngraveStepLen, 0.0001, d.EngraveParam.EngraveStepLen);
 
     LayerGradeParam& g = layer.GradeParam;
-    for (auto [v, def] : {std::pair{&g.GradeSpeed, d.GradeParam.GradeSpeed},
-                          {&g.GradePower1, d.GradeParam.GradePower1}, {&g.GradePower2, d.GradeParam.GradePower2},
-                          {&g.GradeMinPower1, d.GradeParam.GradeMinPower1},
-                          {&g.GradeMinPower2, d.GradeParam.GradeMinPower2}})
-        Finite(*v, def);
+    using G = LayerGradeParam;
+    FiniteMembers(g, d.GradeParam, &G::GradeSpeed, &G::GradePower1, &G::GradePower2, &G::GradeMinPower1,
+                  &G::GradeMinPower2);
     AtLeast(g.GradeLength, 0.0001, d.GradeParam.GradeLength);
     AtLeast(g.GradeStepLength, 0.0001, d.GradeParam.GradeStepLength);
 
     LayerHoleParam& h = layer.HoleParam;
-    for (auto [v, def] : {std::pair{&h.HolePower1, d.HoleParam.HolePower1},
-                          {&h.HolePower2, d.HoleParam.HolePower2}, {&h.LaserTime, d.HoleParam.LaserTime}})
-        Finite(*v, def);
+    using H = LayerHoleParam;
+    FiniteMembers(h, d.HoleParam, &H::HolePower1, &H::HolePower2, &H::LaserTime);
     Within(h.Interval, 0.0001, 100.0, d.HoleParam.Interval);
 }

@@ -1,16 +1,25 @@
 // Whole-file reading and atomic replacement of files.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
-// Reads the whole file into out. Missing: the file does not exist (out is
-// empty). Failed: it exists but could not be read completely.
-ReadStatus ReadFileBytes(const std::string& path, std::string& out);
+inline constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max();
+
+// Reads the whole regular file into out. Missing: the file does not exist.
+// Failed: it is not a regular file, holds more than limit bytes or could not
+// be read completely. Out is empty unless the status is Ok.
+ReadStatus ReadFileBytes(const std::string& path, std::string& out, std::size_t limit = kNoSizeLimit);
+ReadStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                         std::size_t limit = kNoSizeLimit);
 
 // Replaces the file at path with data: the bytes go to a temporary file beside
 // it, every write is checked and synced, and only then is the temporary file

@@ -18,6 +18,7 @@ struct JoinedOutlines {
 };
 JoinedOutlines JoinEngraveOutlines(const std::vector<CShape*>& shapes, float tolerance);
 
-// Frees the pixel and palette copies of an image record filled by
-// CShape::GetWorkPaths and clears its pointers.
+// Lets go of the bitmap of an image record filled by CShape::GetWorkPaths:
+// image shapes lend their own shared buffers there, so only the pointers
+// are cleared.
 void ReleaseEngraveImage(EngraveImage& image);

@@ -24,6 +24,23 @@ struct CanvasPen {
     friend bool operator==(const CanvasPen&, const CanvasPen&) = default;
 };
 
+// A bitmap of bottom-up rows of 1 or 8 bits a pixel, each pixel an index into
+// `palette` (entries of blue, green, red, 0). The part drawn is sourceWidth x
+// sourceHeight pixels from the origin.
+struct CanvasBitmap {
+    const std::uint8_t* bits = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t bitsPerPixel = 0;
+    std::int32_t rowBytes = 0;
+    std::int32_t xPelsPerMeter = 0;
+    std::int32_t yPelsPerMeter = 0;
+    const std::uint8_t* palette = nullptr;
+    std::int32_t paletteEntries = 0;
+    std::int32_t sourceWidth = 0;
+    std::int32_t sourceHeight = 0;
+};
+
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -32,4 +49,7 @@ public:
     virtual void DrawLine(qm::PointF from, qm::PointF to, const CanvasPen& pen) = 0;
     // An outlined rectangle, filled first when `fill` is not 0.
     virtual void DrawRectangle(const qm::RectF& rect, const CanvasPen& pen, ArgbColor fill = 0) = 0;
+    // The bitmap stretched into the device rectangle, pixel colours as they
+    // are (no smoothing). A canvas that shows no bitmaps draws nothing.
+    virtual void DrawBitmap(const CanvasBitmap& /*bitmap*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 };

@@ -10,6 +10,7 @@ enum class RecordStatus {
     BadPointTypes,   // the type bytes do not form valid figures
     BadCoordinate,   // a point is not finite
     BadLeadValue,    // a lead length or angle is not finite
+    BadImageRecord,  // an image's depth, sizes or palette do not hold together
 };
 
 struct RecordResult {

@@ -36,6 +36,8 @@ public:
     virtual CShape* GetParent() const { return parent_; }
     virtual void SetParent(CShape* parent) { parent_ = parent; }
     virtual int GetId() const { return id_; }
+    // Gives back an earlier id (the undo history restores objects with theirs).
+    void SetId(int id) { id_ = id; }
     virtual ShapeType GetType() const { return SHAPE_VECTOR; }
     // A new object with a new id, this path and this colour; nothing else.
     virtual CShape* Clone() const;

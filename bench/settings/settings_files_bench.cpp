@@ -2,33 +2,27 @@
 // and one language file.
 #include "config/config_files.h"
 #include "language/language_table.h"
+#include "qm_test/temp_folder.h"
 #include "settings/settings_globals.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qm-bench-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-        path_ += '/';
-    }
-    ~Folder() { std::filesystem::remove_all(path_); }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string File(const char* name) const { return path_ + name; }
+using qm::test::TempFolder;
 
-private:
-    std::string path_;
-};
+// Settings with every speed row of the cut and engrave tables in use.
+void UseFullTables()
+{
+    ResetAllSettingsToDefaults();
+    g_SysConfig.LaserVectorCut.CLSCount = 15;
+    g_SysConfig.LaserEngrave.EPICount = 10;
+    g_SysConfig.LaserGradeEngrave.EPICount = 10;
+}
 
-void SaveAll(const Folder& folder)
+void SaveAll(const TempFolder& folder)
 {
     SaveSystemConfig(folder.File(kSysConfigFileName));
     SaveSoftConfig(folder.File(kSoftConfigFileName));
@@ -37,11 +31,8 @@ void SaveAll(const Folder& folder)
 
 void BM_StartUpLoad(benchmark::State& state)
 {
-    Folder folder;
-    ResetAllSettingsToDefaults();
-    g_SysConfig.LaserVectorCut.CLSCount = 15;
-    g_SysConfig.LaserEngrave.EPICount = 10;
-    g_SysConfig.LaserGradeEngrave.EPICount = 10;
+    TempFolder folder;
+    UseFullTables();
     SaveAll(folder);
     const std::string language = std::string(QM_LANGUAGE_DIR) + "/lang_chinese.ini";
     CLanguageTable table;
@@ -57,11 +48,8 @@ BENCHMARK(BM_StartUpLoad)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAll(benchmark::State& state)
 {
-    Folder folder;
-    ResetAllSettingsToDefaults();
-    g_SysConfig.LaserVectorCut.CLSCount = 15;
-    g_SysConfig.LaserEngrave.EPICount = 10;
-    g_SysConfig.LaserGradeEngrave.EPICount = 10;
+    TempFolder folder;
+    UseFullTables();
     for (auto _ : state)
         SaveAll(folder);
     ResetAllSettingsToDefaults();

@@ -1,0 +1,206 @@
+#include "document_fixture.h"
+
+#include "convert/import_file.h"
+
+using namespace document_test;
+
+namespace {
+
+TEST_F(DocumentTest, NewDocumentClearsTheDrawingAndResetsTheCounters)
+{
+    AddRect(0, 0, 5, 5);
+    g_UndoHistory.RecordList(&doc->Shapes(), 0);
+    g_NextGroupId = 9;
+    g_NextArrayGroup = 4;
+    ASSERT_TRUE(doc->OnNewDocument());
+    EXPECT_TRUE(doc->Shapes().IsEmpty());
+    EXPECT_FALSE(g_UndoHistory.CanUndo());
+    EXPECT_EQ(g_NextShapeId, 1);
+    EXPECT_EQ(g_NextGroupId, 0);
+    EXPECT_EQ(g_NextArrayGroup, 1);
+    EXPECT_EQ(view.pickTool, 1);
+    EXPECT_EQ(view.fitTable, 1);
+    EXPECT_EQ(FindLayerByColor(0x0000FF), -1) << "the layer went out of use with its last shape";
+}
+
+TEST_F(DocumentTest, FailedSaveIsReportedAndKeepsTheModifiedFlag)
+{
+    AddRect(0, 0, 5, 5);
+    doc->SetModifiedFlag(true);
+    const fs::path blocker = dir / "plain_file";
+    WriteBytes(blocker, {1, 2, 3});
+    EXPECT_FALSE(doc->OnSaveDocument(blocker / "inside.xj"));
+    EXPECT_EQ(doc->LastFileResult().status, ProjectFileStatus::CannotWrite);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->GetPathName().empty());
+    EXPECT_EQ(ReadBytes(blocker), (Bytes{1, 2, 3}));
+
+    const fs::path good = dir / "good.xj";
+    ASSERT_TRUE(doc->OnSaveDocument(good));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), good);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_TRUE(entry.path() == good || entry.path() == blocker) << "left behind: " << entry.path();
+}
+
+TEST_F(DocumentTest, OpenRegistersTheColoursAndTakesTheFileLayers)
+{
+    AddRect(0, -10, 10, 10, 0x00AA00);
+    const int slot = FindLayerByColor(0x00AA00);
+    ASSERT_GE(slot, 0);
+    g_LayerTable[static_cast<std::size_t>(slot)].CutParam.CutSpeed = 77.0;
+    const fs::path path = dir / "layers.xj";
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    ASSERT_TRUE(doc->OnNewDocument());
+    ResetGlobals();
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    EXPECT_EQ(FindLayerByColor(0x00AA00), slot);
+    EXPECT_DOUBLE_EQ(g_LayerTable[static_cast<std::size_t>(slot)].CutParam.CutSpeed, 77.0);
+    // Removing the last shape of the colour takes its layer out of use.
+    doc->Shapes().DeleteAll();
+    EXPECT_EQ(FindLayerByColor(0x00AA00), -1);
+}
+
+class ImportTest : public DocumentTest {
+protected:
+    static ImportChoice Choose(const fs::path& path, CShapeList* preview = nullptr, const fs::path& previewPath = {})
+    {
+        ImportChoice c;
+        c.path = path;
+        c.previewShapes = preview;
+        c.previewPath = previewPath;
+        return c;
+    }
+    fs::path WriteText(const std::string& name, const std::string& text)
+    {
+        const fs::path path = dir / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    ScriptedDialogs dialogs;
+};
+
+TEST_F(ImportTest, PltUnitsBecomeMillimetresSelectedAndCentred)
+{
+    const fs::path plt = WriteText("line.plt", "IN;SP1;PU0,0;PD1016,0,1016,508;PU;");
+    dialogs.choice = Choose(plt);
+    AddRect(0, -5, 1, 1);
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    ASSERT_EQ(doc->Shapes().GetCount(), 2u);
+    const CShape& imported = *doc->Shapes().GetTail();
+    const qm::RectF r = imported.GetBoundsF();
+    EXPECT_NEAR(r.width, 25.4f, 1e-3f);
+    EXPECT_NEAR(r.height, 12.7f, 1e-3f);
+    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
+    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    EXPECT_EQ(doc->Selection().GetChildren().GetCount(), 1u);
+    EXPECT_TRUE(imported.IsSelected());
+    EXPECT_NE(dialogs.filter.find("|*.ai;*.dxf;*.plt;*.dst;*.bmp;*.gif;*.jpg;*jpe;*.jpeg;*.las|"), std::string::npos);
+
+    // One undo step removes the import.
+    g_UndoHistory.Undo();
+    EXPECT_EQ(doc->Shapes().GetCount(), 1u);
+}
+
+TEST_F(ImportTest, PltUnitThatCannotDivideFallsBackToTheDefault)
+{
+    for (float unit : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()})
+        EXPECT_FLOAT_EQ(PltScale(unit), 25.4f / 1016.0f);
+    EXPECT_FLOAT_EQ(PltScale(40.0f), 25.4f / 40.0f);
+}
+
+TEST_F(ImportTest, PreviewShapesOfAnotherFileAreNotTaken)
+{
+    const fs::path chosen = WriteText("chosen.plt", "IN;PU0,0;PD100,0;");
+    CShapeList preview;
+    qm::Path p;
+    p.AddRectangle({0, 0, 50, 50});
+    preview.AddTail(new CShape(p));
+    dialogs.choice = Choose(chosen, &preview, dir / "other.plt");
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    EXPECT_EQ(preview.GetCount(), 1u) << "the pane keeps its shapes";
+    ASSERT_EQ(doc->Shapes().GetCount(), 1u);
+    EXPECT_NEAR(doc->Shapes().GetHead()->GetBoundsF().width, 2.5f, 1e-4f);
+    preview.DeleteAll();
+}
+
+TEST_F(ImportTest, PreviewShapesOfTheChosenFileAreTakenAndDxfLinesUnited)
+{
+    CShapeList preview;
+    qm::Path a, b;
+    a.AddLine(0, 0, 10, 0);
+    b.AddLine(10, 0, 10, 10);
+    preview.AddTail(new CShape(a));
+    preview.AddTail(new CShape(b));
+    const fs::path chosen = dir / "never_read.dxf";
+    dialogs.choice = Choose(chosen, &preview, chosen);
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    EXPECT_TRUE(preview.IsEmpty());
+    EXPECT_EQ(dialogs.jobs, 1);
+    ASSERT_EQ(doc->Shapes().GetCount(), 1u);
+    const auto points = doc->Shapes().GetHead()->GetPath().Points();
+    EXPECT_FLOAT_EQ(points.back().x - points.front().x, 10.0f);
+    EXPECT_FLOAT_EQ(points.back().y - points.front().y, 10.0f);
+}
+
+// A 4 x 2 24-bit BMP of 1000 pixels per metre (1 mm a pixel).
+Bytes SmallBmp()
+{
+    Bytes b;
+    qm::ByteWriter w(b);
+    const std::uint32_t rowBytes = 12;
+    w.u8('B');
+    w.u8('M');
+    w.u32(54 + 2 * rowBytes);
+    w.u32(0);
+    w.u32(54);
+    w.u32(40);
+    w.i32(4);
+    w.i32(2);
+    w.u16(1);
+    w.u16(24);
+    w.u32(0);
+    w.u32(2 * rowBytes);
+    w.i32(1000);
+    w.i32(1000);
+    w.u32(0);
+    w.u32(0);
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t v = static_cast<std::uint8_t>(i * 30);
+        w.u8(v);
+        w.u8(v);
+        w.u8(v);
+    }
+    return b;
+}
+
+TEST_F(ImportTest, ImageFileBecomesAnImageShapeOnTheTableCentre)
+{
+    const fs::path bmp = dir / "small.bmp";
+    WriteBytes(bmp, SmallBmp());
+    dialogs.choice = Choose(bmp);
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    ASSERT_EQ(doc->Shapes().GetCount(), 1u);
+    const CShape& image = *doc->Shapes().GetHead();
+    EXPECT_EQ(image.GetType(), SHAPE_IMAGE);
+    const qm::RectF r = image.GetBoundsF();
+    EXPECT_NEAR(r.width, 4.0f, 1e-3f);
+    EXPECT_NEAR(r.height, 2.0f, 1e-3f);
+    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
+    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+}
+
+TEST_F(ImportTest, NothingToImportAddsNothing)
+{
+    EXPECT_EQ(doc->OnImport(dialogs), ImportOutcome::Cancelled);
+    dialogs.choice = Choose(WriteText("empty.plt", "IN;"));
+    EXPECT_EQ(doc->OnImport(dialogs), ImportOutcome::Nothing);
+    dialogs.choice = Choose(dir / "missing.las");
+    EXPECT_EQ(doc->OnImport(dialogs), ImportOutcome::Nothing);
+    dialogs.choice = Choose(WriteText("not_an_image.bmp", "hello"));
+    EXPECT_EQ(doc->OnImport(dialogs), ImportOutcome::Nothing);
+    EXPECT_TRUE(doc->Shapes().IsEmpty());
+    EXPECT_FALSE(g_UndoHistory.CanUndo());
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// CUndoHistory: the last 20 editing steps of the drawing and the steps that
+// were undone. A step is the list of entries of the objects it added (kind
+// 0, recorded after adding), deleted (kind 1) or changed (kind 2, recorded
+// before the change). Undo and Redo replay the newest step of one ring into
+// the other on the document's list (g_ShapeList), which the caller has
+// emptied the selection of.
+#pragma once
+
+#include "shape/shape_list.h"
+#include "undo/undo_entry.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class CUndoHistory {
+public:
+    static constexpr int kSteps = 20;
+    using Step = std::vector<UndoEntry>;
+
+    CUndoHistory() = default;
+    CUndoHistory(const CUndoHistory&) = delete;
+    CUndoHistory& operator=(const CUndoHistory&) = delete;
+    virtual ~CUndoHistory();
+
+    // One object, or every object of the list in order, as one step; marks
+    // the document modified and clears the user origin. Nothing for a null
+    // shape or an empty list.
+    void RecordShape(CShape* shape, int kind);
+    void RecordList(const CShapeList* list, int kind);
+    // Collects entries for one step; CommitPending stores them. Neither marks
+    // the document. Null for a null shape.
+    UndoEntry* AddPending(CShape* shape, int kind);
+    void CommitPending();
+
+    // A join of outlines as one step: BeginJoin with the list before the
+    // join, EndJoin with the shapes the join absorbed. The history takes the
+    // absorbed shapes over, and undoing the step puts them back where they
+    // were in `list`.
+    void BeginJoin(const CShapeList& list);
+    void EndJoin(CShapeList& absorbed);
+
+    // Both mark the document modified.
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return undo_.count > 0; }
+    bool CanRedo() const { return redo_.count > 0; }
+    int UndoCount() const { return undo_.count; }
+    int RedoCount() const { return redo_.count; }
+    std::size_t PendingCount() const { return pending_.size(); }
+
+    // Frees every step and the pending entries (New, Open and the
+    // document's destruction).
+    void Clear();
+
+    // Redraws the active view after recording cleared the user origin.
+    void SetViewRedraw(std::function<void()> redraw) { redrawView_ = std::move(redraw); }
+
+private:
+    struct Ring {
+        std::array<Step, kSteps> slots;
+        int start = 0;
+        int count = 0;
+
+        Step& Next() { return slots[static_cast<std::size_t>((start + count) % kSteps)]; }
+        Step& Newest() { return slots[static_cast<std::size_t>((start + count - 1) % kSteps)]; }
+        void Grow();
+        void Clear();
+    };
+
+    void Store(Step step);
+    void MarkRecorded();
+    static void Replay(Ring& from, Ring& to);
+
+    std::deque<UndoEntry> pending_; // stable addresses for AddPending
+    Ring undo_;
+    Ring redo_;
+    std::function<void()> redrawView_;
+};
+
+// The program's one history.
+extern CUndoHistory g_UndoHistory;

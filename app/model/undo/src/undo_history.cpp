@@ -1,0 +1,156 @@
+// Recording steps and keeping the two rings.
+#include "undo/undo_history.h"
+
+#include "document_lookup_p.h"
+#include "services/document_hooks.h"
+#include "settings/settings_globals.h"
+
+#include <unordered_map>
+
+CUndoHistory g_UndoHistory;
+
+namespace {
+
+UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order)
+{
+    UndoEntry entry;
+    entry.kind = kind;
+    if (kind == UNDO_DELETED || kind == UNDO_CHANGED) {
+        entry.state = CopyShapeState(shape);
+        entry.color = shape.GetColor();
+    }
+    if (kind == UNDO_DELETED)
+        entry.nextId = order.NextIdOf(shape);
+    entry.id = shape.GetId();
+    entry.arrayGroup = shape.GetArrayGroup();
+    entry.arrayColumn = shape.GetArrayColumn();
+    entry.arrayRow = shape.GetArrayRow();
+    return entry;
+}
+
+} // namespace
+
+CUndoHistory::~CUndoHistory() { Clear(); }
+
+void CUndoHistory::Ring::Grow()
+{
+    if (count == kSteps)
+        start = (start + 1) % kSteps;
+    else
+        ++count;
+}
+
+void CUndoHistory::Ring::Clear()
+{
+    for (Step& step : slots)
+        step.clear();
+    start = 0;
+    count = 0;
+}
+
+// A new step drops every undone step; the 21st overwrites the oldest.
+void CUndoHistory::Store(Step step)
+{
+    redo_.Clear();
+    undo_.Next() = std::move(step);
+    undo_.Grow();
+}
+
+void CUndoHistory::MarkRecorded()
+{
+    SetActiveDocumentModified(1);
+    if (g_UserOrigin.UserOriginSet != 0) {
+        g_UserOrigin.UserOriginSet = 0;
+        if (redrawView_)
+            redrawView_();
+    }
+}
+
+void CUndoHistory::RecordShape(CShape* shape, int kind)
+{
+    if (shape == nullptr)
+        return;
+    MarkRecorded();
+    Step step;
+    step.push_back(MakeEntry(*shape, kind, DocumentOrder(g_ShapeList, 1)));
+    Store(std::move(step));
+}
+
+void CUndoHistory::RecordList(const CShapeList* list, int kind)
+{
+    if (list == nullptr || list->IsEmpty())
+        return;
+    MarkRecorded();
+    const DocumentOrder order(g_ShapeList, kind == UNDO_DELETED ? list->GetCount() : 0);
+    Step step;
+    step.reserve(list->GetCount());
+    for (const CShape* shape : *list)
+        step.push_back(MakeEntry(*shape, kind, order));
+    Store(std::move(step));
+}
+
+UndoEntry* CUndoHistory::AddPending(CShape* shape, int kind)
+{
+    if (shape == nullptr)
+        return nullptr;
+    pending_.push_back(MakeEntry(*shape, kind, DocumentOrder(g_ShapeList, 1)));
+    return &pending_.back();
+}
+
+void CUndoHistory::CommitPending()
+{
+    if (pending_.empty())
+        return;
+    Step step;
+    step.reserve(pending_.size());
+    for (UndoEntry& entry : pending_)
+        step.push_back(std::move(entry));
+    pending_.clear();
+    Store(std::move(step));
+}
+
+void CUndoHistory::BeginJoin(const CShapeList& list)
+{
+    const DocumentOrder none(nullptr, 0);
+    for (POSITION p = list.GetHeadPosition(); p != nullptr;) {
+        const POSITION here = p;
+        UndoEntry entry = MakeEntry(*CShapeList::GetNext(p), UNDO_CHANGED, none);
+        entry.nextId = NextIdAfter(here); // the place, should the join absorb it
+        pending_.push_back(std::move(entry));
+    }
+}
+
+void CUndoHistory::EndJoin(CShapeList& absorbed)
+{
+    std::unordered_map<int, int> places;
+    for (const UndoEntry& entry : pending_)
+        places.emplace(entry.id, entry.nextId);
+    while (CShape* shape = absorbed.RemoveHead()) {
+        UndoEntry entry;
+        entry.kind = UNDO_DELETED;
+        entry.id = shape->GetId();
+        entry.color = shape->GetColor();
+        entry.arrayGroup = shape->GetArrayGroup();
+        entry.arrayColumn = shape->GetArrayColumn();
+        entry.arrayRow = shape->GetArrayRow();
+        entry.state.reset(shape); // the absorbed shape itself, as it came
+        const auto place = places.find(entry.id);
+        entry.nextId = place == places.end() ? 0 : place->second;
+        pending_.push_back(std::move(entry));
+    }
+    if (pending_.empty())
+        return;
+    MarkRecorded();
+    CommitPending();
+}
+
+void CUndoHistory::Undo() { Replay(undo_, redo_); }
+
+void CUndoHistory::Redo() { Replay(redo_, undo_); }
+
+void CUndoHistory::Clear()
+{
+    redo_.Clear();
+    undo_.Clear();
+    pending_.clear();
+}
