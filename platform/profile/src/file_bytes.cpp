@@ -135,8 +135,9 @@ ReadStatus ReadBounded(const std::string& path, Bytes& out, std::size_t limit)
     if (path.empty())
         return ReadStatus::Missing;
     // Opening a FIFO or a device without O_NONBLOCK may wait for a peer:
-    // the type is checked on a descriptor that never blocks.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // the type is checked on a descriptor that never blocks (nor makes a
+    // terminal the controlling one).
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
     struct stat st {};

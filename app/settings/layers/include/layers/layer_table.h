@@ -40,7 +40,7 @@ void InvalidateLayerIndex();
 
 // Colours refused because the table was full, since the last call; each
 // colour once, in the order first refused. `requests` counts every refusal.
-// Open and Import report them (see ReportLayerRefusals).
+// The document reports them after Open and Import.
 struct LayerRefusals {
     std::vector<qm::COLORREF> colors;
     int requests = 0;
