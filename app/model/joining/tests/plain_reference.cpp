@@ -1,6 +1,3 @@
-// Shared with the library: the shape and path primitives (Clone, Reverse,
-// Scale, AddPath, Flatten, CloseFigure, bounds). End matching, closedness,
-// the lowest overlap tolerance and the point cover test are its own.
 #include "plain_reference.h"
 
 #include "shape/shape.h"
