@@ -14,6 +14,16 @@ protected:
     {
         return QMXDownMemBinProgram(handle_, program.data(), static_cast<std::uint32_t>(program.size()), name);
     }
+
+    // The download works and the controller then holds that program alone.
+    void expect_download_lands(const sim::Bytes& program)
+    {
+        ASSERT_EQ(download(program, "job1"), LINK_OK);
+        const auto stored = store_.programs();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].name, "job1");
+        EXPECT_EQ(stored[0].data, program);
+    }
 };
 
 TEST_P(TransferFaults, HangUpInTheMiddleOfADownloadThenTheNextDownloadWorks)
@@ -29,10 +39,7 @@ TEST_P(TransferFaults, HangUpInTheMiddleOfADownloadThenTheNextDownloadWorks)
 
     controller_back();
     open();
-    ASSERT_EQ(download(program, "job1"), LINK_OK);
-    const auto stored = store_.programs();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].data, program);
+    expect_download_lands(program);
 }
 
 TEST_P(TransferFaults, AReplyFromAnotherSlaveAddressIsNeverTaken)
@@ -50,10 +57,7 @@ TEST_P(TransferFaults, AReplyFromAnotherSlaveAddressIsNeverTaken)
     EXPECT_EQ(QMXGetState(handle_, &state), LINK_ERR_NO_REPLY);
     EXPECT_EQ(state, 0x77);
 
-    ASSERT_EQ(download(program, "job1"), LINK_OK);
-    const auto stored = store_.programs();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].data, program);
+    expect_download_lands(program);
 }
 
 TEST_P(TransferFaults, AFloodOfUnsolicitedFramesDuringATransferIsSkipped)
@@ -61,10 +65,7 @@ TEST_P(TransferFaults, AFloodOfUnsolicitedFramesDuringATransferIsSkipped)
     const sim::Bytes program = pattern(12000);
     for (int nth : {2, 4, 7})
         controller_.script(1001, {K::Flood, 60}, nth);
-    ASSERT_EQ(download(program, "job1"), LINK_OK);
-    auto stored = store_.programs();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].data, program);
+    expect_download_lands(program);
 
     store_.add_program("up", pattern(9000, 3));
     controller_.script(1005, {K::Flood, 60}, 3);
