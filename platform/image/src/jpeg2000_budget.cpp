@@ -98,7 +98,8 @@ LoadStatus check_jpeg2000_budget(Source& source, const ImageLimits& limits)
         return corrupt("the size marker is inconsistent");
 
     // Each tile and component takes at least a byte of a whole file; the
-    // allowance keeps small files with a few tiles readable.
+    // allowances keep small files with a few tiles, or of one plain colour,
+    // readable.
     const std::uint64_t across = ceil_div(siz.x1 - siz.tile_x0, siz.tile_w);
     const std::uint64_t down = ceil_div(siz.y1 - siz.tile_y0, siz.tile_h);
     const std::uint64_t budget = limits.tile_components_per_byte > UINT64_MAX / (source.size() + 1)
@@ -109,6 +110,7 @@ LoadStatus check_jpeg2000_budget(Source& source, const ImageLimits& limits)
         return too_large(std::to_string(across) + " x " + std::to_string(down) + " tiles of " +
                          std::to_string(siz.components) + " components are too many for a file of " +
                          std::to_string(source.size()) + " bytes");
+    std::uint64_t samples = 0; // saturates
     for (std::uint32_t c = 0; c < siz.components; ++c) {
         std::uint8_t sampling[3] = {};
         if (!source.read_exact(sampling, 3))
@@ -120,7 +122,14 @@ LoadStatus check_jpeg2000_budget(Source& source, const ImageLimits& limits)
         if (w > limits.max_side || h > limits.max_side || w * h > limits.max_pixels)
             return too_large("component " + std::to_string(c) + " of " + std::to_string(w) + " x " +
                              std::to_string(h) + " pixels is too large");
+        samples = w * h > UINT64_MAX - samples ? UINT64_MAX : samples + w * h;
     }
+    const std::uint64_t sample_budget = limits.samples_per_byte > UINT64_MAX / (source.size() + 1)
+                                            ? UINT64_MAX
+                                            : source.size() * limits.samples_per_byte;
+    if (samples > sample_budget && samples - sample_budget > limits.sample_allowance)
+        return too_large(std::to_string(samples) + " samples are too many for a file of " +
+                         std::to_string(source.size()) + " bytes");
     if (!source.seek(0))
         return corrupt("cannot go back to the start of the file");
     return {};

@@ -1,6 +1,7 @@
 // The JPEG-2000 size check made before OpenJPEG sees a byte: OpenJPEG keeps
-// state for every tile and component as soon as it reads the header, so a
-// small file naming half a million tiny tiles would cost gigabytes.
+// state for every tile and component as soon as it reads the header, and
+// decodes every sample the header names even where the file holds no data,
+// so a file of a few hundred bytes could cost gigabytes.
 #pragma once
 
 #include "image/image.h"
@@ -10,9 +11,10 @@ namespace qm::image::detail {
 
 // Finds the codestream's SIZ marker (at byte 0 of a raw codestream, in the
 // contiguous codestream box of a JP2 file) and checks, in 64 bits, every
-// component's size against the pixel limits and the tiles times components
-// against the file's size (ImageLimits::tile_components_per_byte and
-// tile_component_allowance). Leaves the source at byte 0.
+// component's size against the pixel limits, and the tiles times components
+// and the samples of all components against the file's size (the
+// tile_component and sample budgets of ImageLimits). Leaves the source at
+// byte 0.
 LoadStatus check_jpeg2000_budget(Source& source, const ImageLimits& limits);
 
 } // namespace qm::image::detail

@@ -168,14 +168,15 @@ void put_be(Bytes& out, std::uint64_t v, int bytes)
         out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-// A 174-byte codestream whose header names a 4 x 131073 image in tiles of
-// 1 x 9 pixels and 4 components: 58256 tiles, of which the file holds one.
-Bytes tiny_tiles_codestream()
+// A 174-byte codestream of 4 components whose header names an image of
+// width x height in tiles of tile_w x tile_h; the file holds the first
+// tile-part only.
+Bytes forged_codestream(std::uint32_t width, std::uint32_t height, std::uint32_t tile_w, std::uint32_t tile_h)
 {
     Bytes b = {0xFF, 0x4F, 0xFF, 0x51};
     put_be(b, 38 + 3 * 4, 2);
     put_be(b, 0, 2);
-    for (std::uint32_t v : {4u, 131073u, 0u, 0u, 1u, 9u, 0u, 0u})
+    for (std::uint32_t v : {width, height, 0u, 0u, tile_w, tile_h, 0u, 0u})
         put_be(b, v, 4);
     put_be(b, 4, 2);
     for (int c = 0; c < 4; ++c)
@@ -212,17 +213,30 @@ Bytes jp2_file(const Bytes& codestream)
     return out;
 }
 
-// OpenJPEG keeps state for every tile and component as it reads the header:
-// the tiny-tiles file took about 0.8 GB before its decode failed.
+// OpenJPEG keeps state for every tile and component as it reads the header,
+// and decodes every sample of an image the file holds no data for: the
+// tiny-tiles file took about 0.8 GB, the 16384 x 16384 one 5 GB and 19 s
+// to come out blank.
 TEST(Damaged, AJpeg2000HeaderOutOfProportionToItsFileIsRefusedBeforeDecoding)
 {
-    const Bytes tiny = tiny_tiles_codestream();
+    const Bytes tiny = forged_codestream(4, 131073, 1, 9); // 58256 tiles
+    const Bytes blank = forged_codestream(16384, 16384, 16384, 16384);
     ASSERT_EQ(tiny.size(), 174u);
-    for (const Bytes& bytes : {tiny, jp2_file(tiny)}) {
+    ASSERT_EQ(blank.size(), 174u);
+    const struct {
+        Bytes bytes;
+        const char* says;
+    } cases[] = {
+        {tiny, "4 x 14564 tiles of 4 components are too many for a file of 174 bytes"},
+        {jp2_file(tiny), "4 x 14564 tiles of 4 components are too many for a file of 244 bytes"},
+        {blank, "1073741824 samples are too many for a file of 174 bytes"},
+        {jp2_file(blank), "1073741824 samples are too many for a file of 244 bytes"},
+    };
+    for (const auto& c : cases) {
         Image image;
-        const LoadStatus status = read_image(ImageFormat::Jpeg2000, bytes, image);
+        const LoadStatus status = read_image(ImageFormat::Jpeg2000, c.bytes, image);
         EXPECT_EQ(status.error, ImageError::TooLarge) << status.message;
-        EXPECT_NE(status.message.find("4 x 14564 tiles of 4 components"), std::string::npos) << status.message;
+        EXPECT_NE(status.message.find(c.says), std::string::npos) << status.message;
     }
 
     // A whole small file keeps within the budget, as a codestream and as JP2;
@@ -237,6 +251,11 @@ TEST(Damaged, AJpeg2000HeaderOutOfProportionToItsFileIsRefusedBeforeDecoding)
         none.tile_component_allowance = 2; // one tile of three components needs 3
         EXPECT_EQ(read_image(ImageFormat::Jpeg2000, bytes, image, none).error, ImageError::TooLarge);
         none.tile_component_allowance = 3;
+        EXPECT_TRUE(read_image(ImageFormat::Jpeg2000, bytes, image, none).ok());
+        none.samples_per_byte = 0;
+        none.sample_allowance = 40 * 30 * 3 - 1;
+        EXPECT_EQ(read_image(ImageFormat::Jpeg2000, bytes, image, none).error, ImageError::TooLarge);
+        none.sample_allowance = 40 * 30 * 3;
         EXPECT_TRUE(read_image(ImageFormat::Jpeg2000, bytes, image, none).ok());
     }
 
