@@ -21,11 +21,10 @@ esac
 bash "$here/install-deps.sh"
 bash "$here/install-deps.sh" "$here/fuzz-packages.txt"
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DQM_FUZZ=ON -DQM_BUILD_BENCH=OFF -DQM_WERROR=OFF >/dev/null
-fi
+# Configured every time, so targets added since the last run are found.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DQM_FUZZ=ON -DQM_BUILD_BENCH=OFF -DQM_WERROR=OFF >/dev/null
 
 targets_dir="$build/fuzz-targets"
 if [ -z "$target" ] || [ ! -f "$targets_dir/$target.corpus" ]; then
