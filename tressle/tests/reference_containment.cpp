@@ -19,8 +19,7 @@ Pt SegEnd(const PathSegment* s) { return {s->endX, s->endY}; }
 bool IsClosed(const PathObject* o) { return Same(SegStart(o->segments), SegEnd(o->segments->prev)); }
 double D2(Pt a, Pt b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
 
-// Quadrant winding of the polygon (the head's start, then every segment's
-// end) about p: 1 inside, 0 outside.
+// The quadrant of q about p, 1 to 4 counter-clockwise from the lower left.
 int Quadrant(Pt q, Pt p) {
     if (q.x <= p.x && q.y <= p.y) return 1;
     if (q.x > p.x && q.y <= p.y) return 2;
@@ -28,6 +27,8 @@ int Quadrant(Pt q, Pt p) {
     return 4;
 }
 
+// Quadrant winding of the polygon (the head's start, then every segment's
+// end, repeated vertices skipped) about p: inside when it winds once.
 bool PointInPolygon(const PathSegment* ring, Pt p) {
     int segments = 0;
     const PathSegment* s = ring;
