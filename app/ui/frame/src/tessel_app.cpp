@@ -108,6 +108,8 @@ bool CTesselApp::ParseArguments()
         return true;
     std::fputs(commandLine_.usage.toLocal8Bit().constData(), *commandLine_.exitCode == 0 ? stdout : stderr);
     exitCode_ = *commandLine_.exitCode;
+    // Nothing was used: the settings are not written back.
+    config_.folder.clear();
     return false;
 }
 
