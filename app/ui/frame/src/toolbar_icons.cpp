@@ -152,5 +152,10 @@ QIcon CommandIcon(int id)
         Draw(painter, id);
     }
     painter.end();
-    return QIcon(pixmap);
+    QIcon icon(pixmap);
+    // The layer buttons keep their colour when disabled, as one picture
+    // serves every state.
+    if (colour >= 0)
+        icon.addPixmap(pixmap, QIcon::Disabled);
+    return icon;
 }

@@ -1,8 +1,10 @@
 #include "app_fixture.h"
 
 #include "frame/command_ids.h"
+#include "frame/about_dlg.h"
 #include "frame/command_table.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDockWidget>
 #include <QImage>
@@ -12,6 +14,8 @@
 #include <QToolBar>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -97,19 +101,36 @@ TEST(Frame, EveryCommandHasItsActionAndUnboundOnesAreDisabled)
     EXPECT_FALSE(frame.Commands().Action(cmd::kImport)->isEnabled());
 }
 
+// A comma-decimal C library locale, built into the build tree when missing.
+bool UseGermanNumbers()
+{
+    const std::string root = QM_LOCALE_DIR;
+    const std::string locale = root + "/de_DE.UTF-8";
+    if (!std::filesystem::exists(locale + "/LC_NUMERIC")) {
+        std::filesystem::create_directories(root);
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + locale + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return false;
+    }
+    ::setenv("LOCPATH", root.c_str(), 1);
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+}
+
 TEST(Frame, PositionTextIgnoresTheLocale)
 {
     AppFolders folders;
     AppRun run(folders);
     ASSERT_TRUE(run.started);
+    if (!UseGermanNumbers())
+        GTEST_SKIP() << "cannot build the de_DE.UTF-8 locale";
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const char* numeric = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
     run.Frame().SetPositionText(1.5, -2.0);
     QLocale::setDefault(QLocale::c());
     std::setlocale(LC_NUMERIC, "C");
+    EXPECT_STREQ(probe, "0,5");
     EXPECT_EQ(run.Frame().PositionPane()->text(), QStringLiteral("X=1.50 Y=-2.00"));
-    if (numeric == nullptr)
-        GTEST_SKIP() << "no de_DE locale installed; checked under the German Qt locale only";
 }
 
 TEST(Frame, SplashShowsThenHidesThenTheFrameIsActivated)
@@ -163,6 +184,25 @@ TEST(Frame, ClosingAModifiedDrawingAsksFirst)
     run.messages.QueueAnswer(QMessageBox::Discard);
     EXPECT_TRUE(run.Frame().close());
     EXPECT_FALSE(run.Frame().isVisible());
+}
+
+TEST(Frame, AboutBoxShowsNameVersionAndCopyright)
+{
+    AppFolders folders;
+    AppRun run(folders);
+    ASSERT_TRUE(run.started);
+    CAboutDlg about(folders.ProgramFolder(), &run.Frame());
+    about.show();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(about.NameLabel()->text(), QStringLiteral("Quillmark(V33R10)"));
+    auto* copyright = about.findChild<QLabel*>(QStringLiteral("ctl1018"));
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_EQ(copyright->text(), QStringLiteral("Copyright (C) Quillmark"));
+    auto* ok = about.findChild<QAbstractButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    ok->click();
+    EXPECT_FALSE(about.isVisible());
 }
 
 } // namespace
