@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -50,6 +51,30 @@ QWidget* MakeTableWidget(QWidget* parent)
     return table;
 }
 
+// Schedules the command update after user input anywhere in the program.
+class InputWatcher final : public QObject {
+public:
+    InputWatcher(CommandActions& commands, QObject* parent) : QObject(parent), commands_(commands) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+            commands_.ScheduleUpdate();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CommandActions& commands_;
+};
+
 } // namespace
 
 DeviceChangeHooks DefaultDeviceChangeHooks()
@@ -83,6 +108,8 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
     RefreshRecentFiles();
     LoadPictures(programFolder, startedWithJobList);
     StartDeviceWatch();
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->installEventFilter(new InputWatcher(commands_, this));
     commands_.UpdateCommandUi();
 }
 

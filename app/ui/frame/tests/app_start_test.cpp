@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include "config/config_files.h"
+#include "services/message_sink.h"
 
 #include <QWidget>
 
@@ -37,6 +38,20 @@ TEST(AppStart, StartsTitledAndWritesTheSettingsAtExit)
     EXPECT_EQ(ReadAll(folders.registry.File("registry.ini")),
               "[HKEY_LOCAL_MACHINE\\software\\Brantor\\kpx]\r\napppath=" + folders.ProgramFolder() +
                   "Quillmark\r\nlanguage=2\r\n");
+}
+
+TEST(AppStart, ModelMessagesGoThroughTheMessageSeam)
+{
+    AppFolders folders;
+    {
+        AppRun run(folders);
+        ASSERT_TRUE(run.started);
+        ShowFixedMessage("The path is open.", "Check");
+        ASSERT_EQ(run.messages.Requests().size(), 1u);
+        EXPECT_EQ(run.messages.Requests()[0].text, QStringLiteral("The path is open."));
+        EXPECT_EQ(run.messages.Requests()[0].caption, QStringLiteral("Check"));
+    }
+    EXPECT_EQ(GetMessageSink(), nullptr);
 }
 
 TEST(AppStart, RegistryStaysAsItWasWhenApppathIsThere)
