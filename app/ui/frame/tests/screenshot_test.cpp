@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "frame/about_dlg.h"
 #include "frame/command_ids.h"
 #include "qtkit/screenshot.h"
 
@@ -33,6 +34,13 @@ TEST(Screenshots, MainWindowInEachLanguage)
         ASSERT_FALSE(path.isEmpty());
         EXPECT_GT(QFileInfo(path).size(), 1000);
         std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+
+        CAboutDlg about(folders.ProgramFolder(), &frame);
+        about.show();
+        WaitFor([] { return false; }, 100);
+        EXPECT_FALSE(qm::ui::SaveScreenshot(about, QStringLiteral("about_%1_%2").arg(QString::fromLatin1(name),
+                                                                                     QGuiApplication::platformName()))
+                         .isEmpty());
     }
 }
 
