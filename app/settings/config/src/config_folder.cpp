@@ -43,6 +43,8 @@ std::string ConfigFolder(const std::string& programFolder)
     const std::string user = qm::UserConfigFolder();
     if (!qm::MakePrivateFolder(user))
         return programFolder;
+    if (programFolder.empty())
+        return user;
     for (const char* name : {kSysConfigFileName, kSoftConfigFileName, kLayerFileName})
         SeedMissingFile(programFolder + name, user + name);
     return user;

@@ -322,6 +322,7 @@ void CMainFrame::Redraw()
 {
     if (centralWidget() != nullptr)
         centralWidget()->update();
+    commands_.ScheduleUpdate();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -127,6 +127,19 @@ TEST(StartupConfig, WritableProgramFolderIsTheConfigFolder)
 {
     TempFolder program;
     EXPECT_EQ(ConfigFolder(program.Path().string() + "/"), program.Path().string() + "/");
+    EXPECT_EQ(std::distance(fs::directory_iterator(program.Path()), fs::directory_iterator()), 0); // no probe left
+}
+
+TEST(StartupConfig, AMissingProgramFolderFallsBackToTheUserFolder)
+{
+    TempFolder home;
+    ::setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    const std::string folder = ConfigFolder("/nonexistent-quillmark-folder/");
+    const std::string none = ConfigFolder("");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(folder, home.Path().string() + "/quillmark/");
+    EXPECT_EQ(none, folder);
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // Damaged files at start: the values come within the sanitiser's limits and
