@@ -186,6 +186,31 @@ TEST(Frame, ClosingAModifiedDrawingAsksFirst)
     EXPECT_FALSE(run.Frame().isVisible());
 }
 
+TEST(Frame, CommandUpdatesAreCoalesced)
+{
+    AppFolders folders;
+    AppRun run(folders);
+    ASSERT_TRUE(run.started);
+    CommandActions& commands = run.Frame().Commands();
+    int runs = 0;
+    commands.Bind(cmd::kImport, [] {}, [&runs] {
+        ++runs;
+        return CommandState{runs < 2, false};
+    });
+    WaitFor([] { return false; }, 50);
+    runs = 0;
+    for (int i = 0; i < 5; ++i)
+        commands.ScheduleUpdate();
+    run.Frame().Redraw();
+    EXPECT_EQ(runs, 0);
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(commands.Action(cmd::kImport)->isEnabled());
+    run.Frame().UpdateCommandUi();
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(commands.Action(cmd::kImport)->isEnabled());
+}
+
 TEST(Frame, AboutBoxShowsNameVersionAndCopyright)
 {
     AppFolders folders;
