@@ -18,7 +18,19 @@ double NearestEdge(const std::vector<std::size_t>& shapes, std::span<const qm::R
     return least;
 }
 
+std::int32_t AtLeastOne(std::int32_t count)
+{
+    return count < 1 ? 1 : count;
+}
+
 } // namespace
+
+bool UseFeedMode(const qm::RectF& all)
+{
+    return g_SysConfig.IFWITHFEED != 0 && g_SoftConfig.IfImmediateOut == 0 &&
+           static_cast<double>(g_SysConfig.WorkBench.RangeY) < -static_cast<double>(all.y) &&
+           AtLeastOne(g_ArrayParam.ArrayNumX) <= 1 && AtLeastOne(g_ArrayParam.ArrayNumY) <= 1;
+}
 
 double TakeFeedBand(std::vector<std::size_t>& rest, std::vector<std::size_t>& band, bool first,
                     std::span<const qm::RectF> bounds)

@@ -2,6 +2,7 @@
 
 #include "builder/feed_bands.h"
 #include "builder/layer_passes.h"
+#include "builder/owned_rings.h"
 #include "builder/program_header.h"
 #include "builder/ring_moves.h"
 #include "layers/layer_table.h"
@@ -13,23 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct RingDeleter {
-    void operator()(PathLayer* ring) const { FreePathLayers(ring); }
-};
-using LayerRing = std::unique_ptr<PathLayer, RingDeleter>;
-
-std::int32_t AtLeastOne(std::int32_t count)
-{
-    return count < 1 ? 1 : count;
-}
-
-bool UseFeedMode(const qm::RectF& all)
-{
-    return g_SysConfig.IFWITHFEED != 0 && g_SoftConfig.IfImmediateOut == 0 &&
-           static_cast<double>(g_SysConfig.WorkBench.RangeY) < -static_cast<double>(all.y) &&
-           AtLeastOne(g_ArrayParam.ArrayNumX) <= 1 && AtLeastOne(g_ArrayParam.ArrayNumY) <= 1;
-}
 
 // One build: the bands, the datum kept from the first band with paths and
 // the feed already made.

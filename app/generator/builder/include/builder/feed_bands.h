@@ -8,6 +8,10 @@
 #include <span>
 #include <vector>
 
+// Feed mode: the machine feeds, the output is not immediate, the drawing
+// (union bounds `all`) is deeper than the table and there is no array.
+bool UseFeedMode(const qm::RectF& all);
+
 // Moves the shapes of the next band from `rest` to `band` (empty on entry),
 // in list order, and returns the band offset g in mm: 0 for the first band
 // when a shape fits at 0, else the least machine y of the rest less 0.01
