@@ -13,7 +13,6 @@
 namespace {
 
 constexpr float kSimulationFlatness = 0.05f;
-constexpr float kJoinTolerance = 0.8f;
 constexpr double kSimulationMinLineStep = 0.1;
 
 bool IsEngraveMode(int mode)
@@ -148,7 +147,7 @@ ObjectRing OutputPaths::EngraveObjects(int slot, const LayerParam& layer, const 
     if (shapes.joined) {
         objects = VectorScanLines(layer, shapes.vectors, e);
     } else {
-        const JoinedOutlines joined = JoinEngraveOutlines(shapes.vectors, kJoinTolerance);
+        const JoinedOutlines joined = JoinEngraveOutlines(shapes.vectors, kEngraveJoinTolerance);
         objects = VectorScanLines(layer, joined.shapes, e);
     }
     AppendObjects(objects, ImageScanLines(shapes.images, e));

@@ -15,6 +15,9 @@
 
 class CShape;
 
+// Outlines of an engrave layer closer than this (mm) are joined.
+inline constexpr float kEngraveJoinTolerance = 0.8f;
+
 // Where path ordering starts, the side its rows run from and the band
 // height; one set serves every output of a band.
 struct PathOrdering {
