@@ -386,3 +386,34 @@ TEST_F(DoubleHeadTest, HoleAtTheOtherHeadsLastPointIsDrilled)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DoubleHeadTest, FeedBandsKeepTheirDrawnPlaces)
+{
+    g_SysConfig.IFWITHFEED = 1; // RangeY 600
+    UseLayer(0, kCutColor);
+    Square(100, -100);
+    Square(700, -850); // 1.25 table depths further on
+    ASSERT_EQ(Build(), BuildStatus::Ok);
+    int bandMoves = 0;
+    for (const BinProgramRecord& r : program.Records())
+        bandMoves += r.Code == CODE_REL_MOVE && r.Sub == FORM_BAND_MOVE;
+    EXPECT_EQ(bandMoves, 1);
+    const HeadReplay replay = ReplayHeads(program, 25.0);
+    const Corners corners = CutCorners(replay);
+    ASSERT_EQ(corners.size(), 2u);
+    EXPECT_NEAR(corners[0].first, 100, 2e-4);
+    EXPECT_NEAR(corners[0].second, -100, 2e-4);
+    EXPECT_NEAR(corners[1].first, 700, 2e-4);
+    EXPECT_NEAR(corners[1].second, -850, 2e-4);
+    EXPECT_EQ(replay.heads, (std::vector<int>{1, 2}));
+
+    // A shape deeper than the table never fits a band: an error, not a loss.
+    drawing.Add(kCutColor, {{0, -1600}, {10, -1600}, {10, -900}}, true);
+    EXPECT_EQ(Build(), BuildStatus::Error);
+    EXPECT_EQ(services.messages, std::vector<std::string>{"ShapeTallerThanFeedBand"});
+    EXPECT_EQ(program.back().Code, CODE_WORK_END);
+}
+
+} // namespace

@@ -21,6 +21,7 @@ constexpr qm::COLORREF kCutColor = 0x0000FF;
 // change of head moves the tool point by the head distance in force; while
 // both heads work (MultiLaserOn) every laser-on stretch is cut a second time
 // by the other head at the head distance. Cuts are lists of drawing points.
+// The machine starts with its home head (HomeDirX).
 struct HeadReplay {
     std::vector<Points> cuts;
     std::vector<int> heads; // the head of every cut, 0 for a follower's cut
@@ -33,7 +34,7 @@ inline HeadReplay ReplayHeads(const BinProgram& program, double headerDistance)
     RangeCheck check;
     const std::int64_t header = MmToUnits(static_cast<float>(headerDistance), check);
     std::int64_t x = 0, y = 0, fed = 0, distance = header;
-    int head = 0;
+    int head = g_SysConfig.WorkBench.HomeDirX != 0 ? 1 : 2;
     bool laser = false, both = false, edge = false;
     std::size_t own = 0, follower = 0; // indices of the cuts in progress
     auto point = [&](std::int64_t px) {
@@ -61,7 +62,7 @@ inline HeadReplay ReplayHeads(const BinProgram& program, double headerDistance)
         case CODE_MULTI_LASER_SEL:
             if (next == CODE_MULTI_LASER_DIS || next == CODE_MULTI_LASER_DIS_EDGE)
                 break; // the other head, addressed for the distance
-            if (edge && head != 0 && WordInt(r.V[0]) != head) {
+            if (edge && WordInt(r.V[0]) != head) {
                 x += WordInt(r.V[0]) == 2 ? distance : -distance;
                 distance = header;
             } else if (edge) {
