@@ -8,7 +8,6 @@
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -80,40 +79,23 @@ BuildStatus DoubleHeadBuild::Run()
     AppendCodeRecord(program_, CODE_WORK_BEGIN);
     services_.SetProgress(5.0);
 
-    std::vector<std::size_t> all(shapes_.size());
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    const bool feed = UseFeedMode(UnionBounds(bounds_, all));
-    std::vector<std::size_t> rest;
-    std::vector<std::size_t> band;
-    double g = 0.0;
-    if (feed) {
-        rest = std::move(all);
-        g = TakeFeedBand(rest, band, true, bounds_);
-    } else {
-        band = std::move(all);
-    }
-
+    FeedBandWalk bands(bounds_);
     bool first = true;
-    while (!band.empty()) {
+    for (bool more = !bands.Band().empty(); more; more = bands.Next(services_)) {
         if (services_.IsCancelled())
             return Finish(true);
+        const double g = bands.Offset();
         if (first) {
-            WriteHeader(band, g);
+            WriteHeader(bands.Band(), g);
         } else {
             const std::int32_t u = writer_.Units(static_cast<float>(g));
             AppendBandMove(program_, CODE_REL_MOVE, bandUnits_ - u);
             bandUnits_ = u;
         }
         band_.first = first;
-        if (!WriteBand(band, g))
+        if (!WriteBand(bands.Band(), g))
             return Finish(true);
         first = false;
-        if (!feed)
-            break;
-        band.clear();
-        g = TakeFeedBand(rest, band, false, bounds_);
-        if (band.empty() && !rest.empty())
-            ReportJobError(services_, kShapeTooTallForFeedMessage);
     }
     WriteProgramEnd();
     return Finish(false);

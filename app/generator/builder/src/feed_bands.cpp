@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -76,4 +77,28 @@ qm::RectF UnionBounds(std::span<const qm::RectF> bounds, std::span<const std::si
         bottom = std::max(bottom, r.bottom());
     }
     return {left, top, right - left, bottom - top};
+}
+
+FeedBandWalk::FeedBandWalk(std::span<const qm::RectF> bounds) : bounds_(bounds)
+{
+    std::vector<std::size_t> all(bounds.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    feed_ = UseFeedMode(UnionBounds(bounds, all));
+    if (feed_) {
+        rest_ = std::move(all);
+        g_ = TakeFeedBand(rest_, band_, true, bounds_);
+    } else {
+        band_ = std::move(all);
+    }
+}
+
+bool FeedBandWalk::Next(WorkerServices& services)
+{
+    band_.clear();
+    if (!feed_)
+        return false;
+    g_ = TakeFeedBand(rest_, band_, false, bounds_);
+    if (band_.empty() && !rest_.empty())
+        ReportJobError(services, kShapeTooTallForFeedMessage);
+    return !band_.empty();
 }

@@ -10,7 +10,6 @@
 #include "settings/settings_globals.h"
 
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -51,28 +50,10 @@ BuildStatus SingleHeadBuild::Run()
     AppendCodeRecord(program_, CODE_WORK_BEGIN);
     services_.SetProgress(5.0);
 
-    std::vector<std::size_t> all(bounds_.size());
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    const bool feed = UseFeedMode(UnionBounds(bounds_, all));
-    std::vector<std::size_t> rest;
-    std::vector<std::size_t> band;
-    double g = 0.0;
-    if (feed) {
-        rest = std::move(all);
-        g = TakeFeedBand(rest, band, true, bounds_);
-    } else {
-        band = std::move(all);
-    }
-
-    while (!band.empty()) {
-        if (services_.IsCancelled() || !WriteBand(band, g))
+    FeedBandWalk bands(bounds_);
+    for (bool more = !bands.Band().empty(); more; more = bands.Next(services_)) {
+        if (services_.IsCancelled() || !WriteBand(bands.Band(), bands.Offset()))
             return Finish(true);
-        if (!feed)
-            break;
-        band.clear();
-        g = TakeFeedBand(rest, band, false, bounds_);
-        if (band.empty() && !rest.empty())
-            ReportJobError(services_, kShapeTooTallForFeedMessage);
     }
     return Finish(false);
 }
