@@ -6,6 +6,7 @@
 #include <random>
 
 #include "path_optimizer.h"
+#include "qm_test/random_seed.h"
 #include "reference_containment.h"
 #include "reference_order.h"
 #include "ring_fixtures.h"
@@ -16,11 +17,7 @@ namespace {
 using test::Ring;
 using test::RingSnapshot;
 
-std::uint64_t Seed() {
-    const std::uint64_t seed = std::random_device{}();
-    std::printf("random seed %llu\n", static_cast<unsigned long long>(seed));
-    return seed;
-}
+std::uint64_t Seed() { return qm::test::RandomSeed(31337); }
 
 TEST(OptimizerReference, CellSweepAgreesExactlyWithThePlainSweep) {
     const std::uint64_t seed = Seed();
