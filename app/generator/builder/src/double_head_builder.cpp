@@ -118,9 +118,11 @@ void DoubleHeadBuild::WriteHeader(const std::vector<std::size_t>& band, double g
         if (state_.head == 2 && start.datum.x < distance) {
             AppendRecord1(program_, CODE_MULTI_LASER_SEL, IntWord(1));
             state_.head = 1;
+            writer_.ClearCurrentPoint();
         } else if (state_.head == 1 && rangeX - start.datum.x < distance) {
             AppendRecord1(program_, CODE_MULTI_LASER_SEL, IntWord(2));
             state_.head = 2;
+            writer_.ClearCurrentPoint();
         }
     }
     WriteStartMove(writer_, start.datum);

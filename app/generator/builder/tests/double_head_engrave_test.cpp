@@ -89,3 +89,48 @@ TEST_F(DoubleHeadEngraveTest, OpenOutlineIsReportedOncePerBuild)
 }
 
 } // namespace
+
+namespace {
+
+// Cancels at the n-th look at the cancel request.
+class CancelAt final : public WorkerServices {
+public:
+    explicit CancelAt(int n) : left_(n) {}
+    void SetProgress(double) override {}
+    void ShowMessage(const WorkerMessage&) override {}
+    void SetAborted() override {}
+    bool IsAborted() const override { return false; }
+    bool IsCancelled() const override { return --left_ < 0; }
+
+private:
+    mutable int left_;
+};
+
+TEST_F(DoubleHeadEngraveTest, CancelAnywhereLeavesAnEmptyProgram)
+{
+    UseLayer(0, kCutColor);
+    UseLayer(1, kEngraveColor, WORK_MODE_ENGRAVE).Times = 2;
+    UseLayer(3, kHoleColor, WORK_MODE_HOLE);
+    for (int c = 0; c < 4; ++c) {
+        const float x = 500.0f + 30.0f * static_cast<float>(c);
+        Square(x, 0).SetArrayPlace(1, c, 0);
+        HalvedSquare(x, 20, 2, c);
+        drawing.Add(kHoleColor, {{x, 60}, {x + 10, 60}}, false).SetArrayPlace(3, c, 0);
+    }
+    HalvedSquare(100, 120, 0, 0);
+    drawing.AddShape(kEngraveColor, BlackImage(20, 100, 140));
+    bool completed = false;
+    for (int n = 0; n < 400 && !completed; ++n) {
+        CancelAt cancel(n);
+        program.Clear();
+        const BuildStatus status = BuildDoubleHeadProgramOf(drawing.list, program, cancel);
+        completed = status == BuildStatus::Ok;
+        if (!completed) {
+            EXPECT_EQ(status, BuildStatus::Cancelled) << n;
+            EXPECT_TRUE(program.empty()) << n;
+        }
+    }
+    EXPECT_TRUE(completed) << "a late enough cancel is never seen";
+}
+
+} // namespace
