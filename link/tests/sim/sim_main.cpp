@@ -10,6 +10,7 @@
 
 
 #include "sim_controller.h"
+#include "sim_machine.h"
 #include "sim_store.h"
 #include "sim_tcp.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     controller.set_axis_count(static_cast<std::uint8_t>(axes));
     controller.set_state(static_cast<std::uint8_t>(state));
     sim::SimStore store(controller);
+    sim::SimMachine machine(controller);
     sim::SimTcpServer server(controller, address.c_str(), port);
     if (!server.listening()) {
         std::fprintf(stderr, "cannot listen on %s:%u\n", address.c_str(), port);
