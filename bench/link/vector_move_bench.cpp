@@ -5,19 +5,15 @@
 // frame sizes (24 pieces of 166 points and one of 16, each answered by 14
 // bytes) with no framing, parsing or checking.
 #include <benchmark/benchmark.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
 
+#include "bench_terminals.h"
 #include "link_seams.h"
-#include "platform/com_ports.h"
 #include "platform/tcp_socket.h"
 #include "sim_controller.h"
 #include "sim_machine.h"
@@ -113,27 +109,22 @@ BENCHMARK(BM_VectorMoveOverTcp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VectorMoveOverPty(benchmark::State& state, double bytes_per_second)
 {
-    char dir[] = "/tmp/qm_bench_com_XXXXXX";
-    if (::mkdtemp(dir) == nullptr) {
+    const qm::bench::BenchComFolder folder;
+    if (!folder.ok()) {
         state.SkipWithError("no COM folder");
         return;
     }
-    ::setenv(qm::kComDirVariable, dir, 1);
-    {
-        sim::SimController controller;
-        sim::SimMachine machine(controller);
-        sim::SimPtyPort device(controller, dir, kPort, {bytes_per_second});
-        ControllerHandle handle = nullptr;
-        if (!device.plug() || QMXOpenCom(kPort, &handle) != 0) {
-            state.SkipWithError("cannot open the simulated controller");
-        } else {
-            run_moves(state, handle, machine, bytes_per_second > 0);
-            QMXClose(handle);
-        }
-        device.unplug();
+    sim::SimController controller;
+    sim::SimMachine machine(controller);
+    sim::SimPtyPort device(controller, folder.path(), kPort, {bytes_per_second});
+    ControllerHandle handle = nullptr;
+    if (!device.plug() || QMXOpenCom(kPort, &handle) != 0) {
+        state.SkipWithError("cannot open the simulated controller");
+    } else {
+        run_moves(state, handle, machine, bytes_per_second > 0);
+        QMXClose(handle);
     }
-    ::unsetenv(qm::kComDirVariable);
-    std::filesystem::remove_all(dir);
+    device.unplug();
 }
 
 void BM_VectorMoveOverPty(benchmark::State& state)
@@ -211,17 +202,10 @@ void BM_RawVectorPingPongOverPty(benchmark::State& state)
 {
     int master = -1;
     int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    if (!qm::bench::OpenRawPtyPair(master, slave)) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
-    ::tcgetattr(master, &raw);
-    cfmakeraw(&raw);
-    ::tcsetattr(master, TCSANOW, &raw);
     raw_ping_pong(state, slave, master);
     ::close(master);
 }
