@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "link_registry.h"
 #include "machine_fixture.h"
 #include "machine_outputs.h"
+#include "message_builders.h"
 
 namespace {
 
@@ -403,5 +405,49 @@ TEST_P(Machine, FormatEmptiesTheStoresAndResetRestarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Over, Machine, ztest::kBothTransports, ztest::transport_name);
+
+// The simulator is strict about the machine's messages: each malformed one
+// below is a violation and is refused.
+TEST(MachineSimulator, MalformedRequestsAreViolations)
+{
+    struct Case {
+        const char* what;
+        std::uint16_t code;
+        const char* payload;
+    };
+    const Case cases[] = {
+        {"vector piece of no points", 1109, "00 00 03 00"},
+        {"vector piece of no axes", 1109, "00 01 00 00 00 00 A0 40"},
+        {"vector piece one float short", 1109, "00 01 03 00 00 00 A0 40 00 00 80 3F"},
+        {"arc on one axis", 1106, "00 01 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+        {"MAC text without its zero byte", 1406, "41 42"},
+        {"MAC text with two zero bytes", 1406, "41 00 42 00"},
+        {"password kind 3", 1162, "01 00 00 00 03 00"},
+        {"clearing with a password", 1162, "01 00 00 00 FF 00"},
+        {"step move one byte short", 1080, "00 00 20 41 00"},
+        {"PWM write one byte long", 1126, "01 00 00 00 29 00 00"},
+    };
+    sim::SimController controller;
+    sim::SimStore store(controller);
+    sim::SimMachine machine(controller);
+    sim::SimTcpServer server(controller);
+    zentrac::seams::set_tcp_port(server.port());
+    ControllerHandle handle = nullptr;
+    ASSERT_EQ(QMXOpenEth("127.0.0.1", &handle), 0);
+    zentrac::LinkRef link = zentrac::FindLink(handle);
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        const sim::Bytes payload = sim::from_hex(c.payload);
+        EXPECT_NE(zentrac::SendBytesCommand(*link, c.code, payload.data(), payload.size()), 0) << c.what;
+        const std::size_t now =
+            controller.violations().size() + store.violations().size() + machine.violations().size();
+        EXPECT_EQ(now, seen + 1) << c.what;
+        seen = now;
+    }
+    link.reset();
+    QMXClose(handle);
+    server.stop();
+    zentrac::seams::reset();
+}
 
 } // namespace

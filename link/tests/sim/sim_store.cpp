@@ -515,8 +515,10 @@ Answer SimStore::enter_password(ControllerModel&, const Request& r)
     const auto value = static_cast<std::int32_t>(le32(r.payload, 0));
     const std::uint16_t kind = le16(r.payload, 4);
     if (kind == 255) {
-        if (value != 0)
+        if (value != 0) {
             violation("code 1162: kind 255 with a password other than 0");
+            return status(kStatusBadRequest);
+        }
         entered_.clear();
         return {};
     }
