@@ -10,12 +10,12 @@
 
 namespace sim {
 
-inline std::uint16_t get16(const Bytes& b, std::size_t at)
+inline std::uint16_t le16(const Bytes& b, std::size_t at)
 {
     return at + 2 <= b.size() ? static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
 }
 
-inline std::uint32_t get32(const Bytes& b, std::size_t at)
+inline std::uint32_t le32(const Bytes& b, std::size_t at)
 {
     if (at + 4 > b.size())
         return 0;
@@ -23,26 +23,26 @@ inline std::uint32_t get32(const Bytes& b, std::size_t at)
            (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-inline float get_float(const Bytes& b, std::size_t at)
+inline float le_float(const Bytes& b, std::size_t at)
 {
-    return std::bit_cast<float>(get32(b, at));
+    return std::bit_cast<float>(le32(b, at));
 }
 
-inline void put16(Bytes& b, std::uint32_t v)
+inline void add16(Bytes& b, std::uint32_t v)
 {
     b.push_back(static_cast<std::uint8_t>(v));
     b.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
-inline void put32(Bytes& b, std::uint32_t v)
+inline void add32(Bytes& b, std::uint32_t v)
 {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
+    add16(b, v & 0xFFFF);
+    add16(b, v >> 16);
 }
 
-inline void put_float(Bytes& b, float v)
+inline void add_float(Bytes& b, float v)
 {
-    put32(b, std::bit_cast<std::uint32_t>(v));
+    add32(b, std::bit_cast<std::uint32_t>(v));
 }
 
 } // namespace sim

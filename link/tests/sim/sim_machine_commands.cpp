@@ -26,21 +26,21 @@ Answer byte_answer(std::uint8_t v)
 Answer u16_answer(std::uint16_t v)
 {
     Answer a;
-    put16(a.data, v);
+    add16(a.data, v);
     return a;
 }
 
 Answer int_answer(std::int32_t v)
 {
     Answer a;
-    put32(a.data, static_cast<std::uint32_t>(v));
+    add32(a.data, static_cast<std::uint32_t>(v));
     return a;
 }
 
 Answer float_answer(float v)
 {
     Answer a;
-    put_float(a.data, v);
+    add_float(a.data, v);
     return a;
 }
 
@@ -76,7 +76,7 @@ Answer per_axis(const MachineCall& c, Value value)
 {
     Answer a;
     for (std::size_t i = 0; i < c.controller.axis_count && i < kMachineAxes; ++i)
-        put32(a.data, value(c.machine.axes[i]));
+        add32(a.data, value(c.machine.axes[i]));
     return a;
 }
 
@@ -123,7 +123,7 @@ void SimMachine::install_axis_commands()
     });
     install(201, 15, [](MachineCall& c) {
         SimLaser& l = c.machine.laser;
-        l.power = {get_float(payload(c), 0), get_float(payload(c), 4)};
+        l.power = {le_float(payload(c), 0), le_float(payload(c), 4)};
         l.power_mode = payload(c)[8];
         return Answer{};
     });
@@ -132,7 +132,7 @@ void SimMachine::install_axis_commands()
             SimEdge& e = c.machine.edge;
             e.clip = c.request.code == 203;
             for (std::size_t i = 0; i < 4; ++i)
-                e.values[i] = get_float(payload(c), 4 * i);
+                e.values[i] = le_float(payload(c), 4 * i);
             e.mode = payload(c)[16];
             e.polls_left = polls;
             ++e.traces;
@@ -145,7 +145,7 @@ void SimMachine::install_axis_commands()
         if (!known_axis(c, axis))
             return status(kStatusNoSuchAxis);
         SimAxis& a = c.machine.axes[axis];
-        a.target = a.position + get_float(payload(c), 0);
+        a.target = a.position + le_float(payload(c), 0);
         a.step_mode = payload(c)[5];
         a.motion = SimAxis::Motion::Step;
         a.polls_left = polls;
@@ -190,7 +190,7 @@ void SimMachine::install_axis_commands()
     install(1087, 7, stop);
     install(1088, 7, stop);
     install(1089, 11, [](MachineCall& c) {
-        const float speed = get_float(payload(c), 0);
+        const float speed = le_float(payload(c), 0);
         return each_axis(c, payload(c)[4], [&](SimAxis& a) { a.speed = speed; }) ? Answer{}
                                                                                  : status(kStatusNoSuchAxis);
     });
@@ -210,13 +210,13 @@ void SimMachine::install_axis_commands()
         });
     });
     install(1093, 11, [ppu](MachineCall& c) {
-        const float position = get_float(payload(c), 0);
+        const float position = le_float(payload(c), 0);
         return each_axis(c, payload(c)[4], [&](SimAxis& a) { set_axis_position(a, position, ppu); })
                    ? Answer{}
                    : status(kStatusNoSuchAxis);
     });
     install(1094, 11, [ppu](MachineCall& c) {
-        const auto pulses = static_cast<std::int32_t>(get32(payload(c), 0));
+        const auto pulses = static_cast<std::int32_t>(le32(payload(c), 0));
         return each_axis(c, payload(c)[4], [&](SimAxis& a) {
             a.pulses = pulses;
             a.position = static_cast<float>(pulses) / ppu;
@@ -224,7 +224,7 @@ void SimMachine::install_axis_commands()
     });
     install(1100, 10, [](MachineCall& c) {
         c.machine.io.hand_wheel_set_bytes = {payload(c)[0], payload(c)[1]};
-        c.machine.io.hand_wheel_set_value = get16(payload(c), 2);
+        c.machine.io.hand_wheel_set_value = le16(payload(c), 2);
         return Answer{};
     });
     install(1101, 8, [](MachineCall& c) {
@@ -267,7 +267,7 @@ void SimMachine::install_vector_commands()
     install(1109, 0, [](MachineCall& c) {
         const Bytes& p = payload(c);
         const std::size_t points = p.size() >= 2 ? p[1] : 0;
-        const std::uint16_t mask = get16(p, 2);
+        const std::uint16_t mask = le16(p, 2);
         const std::size_t axes = static_cast<std::size_t>(std::popcount(mask));
         if (p.size() < 4 || points == 0 || mask == 0 || c.request.length != 10 + 4 * points + 4 * points * axes) {
             c.violation("vector piece of " + std::to_string(c.request.length) + " bytes, " +
@@ -278,9 +278,9 @@ void SimMachine::install_vector_commands()
         if (v.queue.size() + points > v.capacity)
             return status(kStatusBufferFull);
         for (std::size_t i = 0; i < points; ++i) {
-            VectorPoint point{mask, get_float(p, 4 + 4 * i), {}};
+            VectorPoint point{mask, le_float(p, 4 + 4 * i), {}};
             for (std::size_t a = 0; a < axes; ++a)
-                point.positions.push_back(get_float(p, 4 + 4 * points + 4 * (i * axes + a)));
+                point.positions.push_back(le_float(p, 4 + 4 * points + 4 * (i * axes + a)));
             v.queue.push_back(std::move(point));
         }
         ++v.pieces;
@@ -296,14 +296,14 @@ void SimMachine::install_vector_commands()
             c.violation("arc with axis " + std::to_string(p[1]) + " twice");
             return status(kStatusBadRequest);
         }
-        VectorArc arc{p[0], p[1], p[2], p[3], get_float(p, 4), {}};
+        VectorArc arc{p[0], p[1], p[2], p[3], le_float(p, 4), {}};
         for (std::size_t i = 0; i < 4; ++i)
-            arc.values[i] = get_float(p, 8 + 4 * i);
+            arc.values[i] = le_float(p, 8 + 4 * i);
         c.machine.vector.arcs.push_back(arc);
         return Answer{};
     });
     install(1113, 10, [](MachineCall& c) {
-        c.machine.vector.speed_limit = get_float(payload(c), 0);
+        c.machine.vector.speed_limit = le_float(payload(c), 0);
         return Answer{};
     });
     install(1114, 6, [](MachineCall& c) { return float_answer(c.machine.vector.run_length); });
@@ -312,30 +312,30 @@ void SimMachine::install_vector_commands()
 void SimMachine::install_io_commands()
 {
     install(1120, 9, [](MachineCall& c) {
-        c.machine.io.out_bits[get16(payload(c), 0)] = payload(c)[2];
+        c.machine.io.out_bits[le16(payload(c), 0)] = payload(c)[2];
         return Answer{};
     });
     for (std::uint16_t code : {1121, 1122}) {
         install(code, 8, [](MachineCall& c) {
             const auto& bits = c.request.code == 1121 ? c.machine.io.in_bits : c.machine.io.out_bits;
-            auto it = bits.find(get16(payload(c), 0));
+            auto it = bits.find(le16(payload(c), 0));
             return byte_answer(it == bits.end() ? 0 : it->second);
         });
     }
     install(1123, 14, [](MachineCall& c) {
-        c.machine.io.out_port = static_cast<std::int32_t>(get32(payload(c), 0));
-        c.machine.io.out_port_second = static_cast<std::int32_t>(get32(payload(c), 4));
+        c.machine.io.out_port = static_cast<std::int32_t>(le32(payload(c), 0));
+        c.machine.io.out_port_second = static_cast<std::int32_t>(le32(payload(c), 4));
         return Answer{};
     });
     install(1124, 6, [](MachineCall& c) { return int_answer(c.machine.io.in_port); });
     install(1125, 6, [](MachineCall& c) { return int_answer(c.machine.io.out_port); });
     install(1126, 12, [](MachineCall& c) {
-        c.machine.io.channels[get16(payload(c), 4)] = static_cast<std::int32_t>(get32(payload(c), 0));
+        c.machine.io.channels[le16(payload(c), 4)] = static_cast<std::int32_t>(le32(payload(c), 0));
         return Answer{};
     });
     install(1127, 8, [](MachineCall& c) {
         const auto& channels = c.machine.io.channels;
-        auto it = channels.find(get16(payload(c), 0));
+        auto it = channels.find(le16(payload(c), 0));
         return int_answer(it == channels.end() ? 0 : it->second);
     });
     install(1129, 6, [](MachineCall& c) { return byte_answer(c.machine.io.emg); });
@@ -355,7 +355,7 @@ void SimMachine::install_identity_commands()
     install(1063, 6, [](MachineCall& c) { return int_answer(c.machine.identity.version); });
     install(1401, 6, [](MachineCall& c) { return int_answer(c.machine.identity.serial); });
     install(1402, 10, [](MachineCall& c) {
-        c.machine.identity.serial = static_cast<std::int32_t>(get32(payload(c), 0));
+        c.machine.identity.serial = static_cast<std::int32_t>(le32(payload(c), 0));
         return Answer{};
     });
     install(1405, 6, [](MachineCall& c) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "sim_bytes.h"
+
 namespace sim {
 namespace {
 
@@ -11,31 +13,6 @@ constexpr std::size_t kBlock = 2000;
 constexpr std::uint16_t kLast = 0xFFFF;
 constexpr std::int32_t kStatusPassword = 23;
 constexpr std::int32_t kFreeSpace = 8 * 1024 * 1024;
-
-std::uint16_t le16(const Bytes& b, std::size_t at)
-{
-    return at + 2 <= b.size() ? static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at)
-{
-    if (at + 4 > b.size())
-        return 0;
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-void add16(Bytes& b, std::uint32_t v)
-{
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void add32(Bytes& b, std::uint32_t v)
-{
-    add16(b, v & 0xFFFF);
-    add16(b, v >> 16);
-}
 
 Answer status(std::int32_t s)
 {
