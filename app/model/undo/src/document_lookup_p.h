@@ -3,6 +3,7 @@
 // object of a large drawing stays linear.
 #pragma once
 
+#include "id_table_p.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -23,7 +24,7 @@ public:
 private:
     const CShapeList& list_;
     bool indexed_;
-    std::unordered_map<int, POSITION> index_;
+    IdTable<POSITION> index_;
 };
 
 // The id of the object after a given one in the list.
