@@ -165,7 +165,7 @@ void CnComm::TakeReadTurn()
     turn_.take();
     if (!IsOpen())
         return;
-    for (;;) {
+    for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks; ++chunk) {
         const int events = WaitReady(port_.fd(), wake_fd_, std::chrono::steady_clock::now());
         if (events <= 0 || !Received(events))
             return;

@@ -23,6 +23,10 @@ namespace zentrac {
 class ReadTurn {
 public:
     static constexpr std::chrono::milliseconds kRest{20};
+    // What a sender reads of the bytes already queued before its request,
+    // at most, in chunks: enough for any backlog a controller builds up,
+    // and a bound should one keep sending.
+    static constexpr int kMaxQueuedChunks = 64;
 
     ReadTurn();
     ~ReadTurn();

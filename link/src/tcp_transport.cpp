@@ -98,7 +98,7 @@ void TcpTransport::begin_reply_wait()
     turn_.take();
     if (!socket_.valid() || sink_ == nullptr)
         return;
-    while (read_queued() > 0) {
+    for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks && read_queued() > 0; ++chunk) {
     }
 }
 
