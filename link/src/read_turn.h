@@ -77,16 +77,4 @@ private:
 // -1) became readable or poll failed.
 int WaitReady(int fd, int stop_fd, std::chrono::steady_clock::time_point deadline);
 
-// Holds a sender's turn for one scope.
-class SenderTurn {
-public:
-    explicit SenderTurn(ReadTurn& turn) : turn_(turn) { turn_.take(); }
-    ~SenderTurn() { turn_.give_back(); }
-    SenderTurn(const SenderTurn&) = delete;
-    SenderTurn& operator=(const SenderTurn&) = delete;
-
-private:
-    ReadTurn& turn_;
-};
-
 } // namespace zentrac

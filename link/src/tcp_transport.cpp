@@ -58,8 +58,9 @@ void TcpTransport::receive_loop(ByteSink& sink)
     pollfd fds[2] = {{socket_.get(), POLLIN, 0}, {turn_.wake_fd(), POLLIN, 0}};
     while (turn_.wait_for_turn()) {
         const int rc = ::poll(fds, 2, -1);
+        const int error = errno;
         turn_.polled();
-        if (rc < 0 && errno == EINTR)
+        if (rc < 0 && error == EINTR)
             continue;
         if (rc < 0)
             break;
