@@ -19,27 +19,13 @@ namespace {
 constexpr std::int64_t kThreadedBytes = 256 * 1024;
 constexpr std::int32_t kMinLinesPerBand = 16;
 constexpr int kBandsPerThread = 4;
+constexpr std::size_t kWindowLines = 1 << 15;
 
 struct Line {
     const std::uint8_t* row;
     double y;
     bool forward;
 };
-
-// Every scan line with its row and direction. A serpentine scan turns after
-// each line that has a burnt pixel.
-std::vector<Line> PlanLines(const EngraveImageInfo& info, const std::uint8_t* pixels, double pixelStep,
-                            int rowOrder, int oneWay) {
-    std::vector<Line> lines;
-    if (pixelStep > 0.0 && pixelStep < info.heightPx)
-        lines.reserve(static_cast<std::size_t>(info.heightPx / pixelStep) + 1);
-    WalkScanLines(info.heightPx, pixelStep, rowOrder, oneWay, [&](std::int32_t r, double y, bool forward) {
-        const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(info.rowBytes);
-        lines.push_back({row, y, forward});
-        return AnySetPixel(row, info.widthPx);
-    });
-    return lines;
-}
 
 void ScanBand(const Line* first, const Line* last, std::int32_t width, ScanSink& sink) {
     std::vector<PixelRun> runs;
@@ -124,24 +110,46 @@ void ScanRowRuns(const std::uint8_t* row, std::int32_t width, double y, bool for
     }
 }
 
-void ScanPlainImage(const EngraveImageInfo& info, const std::uint8_t* pixels, double pixelStep, int rowOrder,
-                    int oneWay, const BandPlan& plan, ScanSink& sink) {
-    const std::vector<Line> lines = PlanLines(info, pixels, pixelStep, rowOrder, oneWay);
-    if (lines.empty()) return;
-    const std::int64_t bytes = static_cast<std::int64_t>(lines.size()) * info.rowBytes;
+namespace {
+
+// Scans a window of lines, in bands on threads when it is large enough.
+void ScanWindow(const std::vector<Line>& lines, std::int32_t width, std::int32_t rowBytes, const BandPlan& plan,
+                ScanSink& sink) {
+    const std::int64_t bytes = static_cast<std::int64_t>(lines.size()) * rowBytes;
     int threads = ThreadsFor(plan, bytes);
     if (threads == 1 && plan.linesPerBand <= 0) {
-        ScanBand(lines.data(), lines.data() + lines.size(), info.widthPx, sink);
+        ScanBand(lines.data(), lines.data() + lines.size(), width, sink);
         return;
     }
     const auto count = static_cast<std::int32_t>(lines.size());
     const std::int32_t perBand = plan.linesPerBand > 0
                                      ? plan.linesPerBand
                                      : std::max(kMinLinesPerBand, count / (threads * kBandsPerThread) + 1);
-    BandWork work(lines, perBand, info.widthPx, sink);
+    BandWork work(lines, perBand, width, sink);
     threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), work.bands()));
     RunOnThreads(work, threads);
     work.Finish(sink);
+}
+
+} // namespace
+
+// The lines are planned a window at a time, so a tiny line step over a
+// tall image never holds more than one window of them. A serpentine scan
+// turns after each line that has a burnt pixel.
+void ScanPlainImage(const EngraveImageInfo& info, const std::uint8_t* pixels, double pixelStep, int rowOrder,
+                    int oneWay, const BandPlan& plan, ScanSink& sink) {
+    std::vector<Line> window;
+    window.reserve(kWindowLines);
+    WalkScanLines(info.heightPx, pixelStep, rowOrder, oneWay, [&](std::int32_t r, double y, bool forward) {
+        const std::uint8_t* row = pixels + static_cast<std::size_t>(r) * static_cast<std::size_t>(info.rowBytes);
+        window.push_back({row, y, forward});
+        if (window.size() == kWindowLines) {
+            ScanWindow(window, info.widthPx, info.rowBytes, plan, sink);
+            window.clear();
+        }
+        return AnySetPixel(row, info.widthPx);
+    });
+    if (!window.empty()) ScanWindow(window, info.widthPx, info.rowBytes, plan, sink);
 }
 
 } // namespace tressle

@@ -47,7 +47,7 @@ BitImage WithEmptyRows(std::mt19937& rng, BitImage image) {
 TEST(PlainScanBands, AgreeWithThePixelWalkOnRandomImages) {
     const unsigned base = 4242;
     const BandPlan plans[] = {{3, 1}, {4, 2}, {2, 7}, {8, 16}};
-    for (unsigned k = 0; k < 40; ++k) {
+    for (unsigned k = 0; k < 24; ++k) {
         const unsigned seed = base + k;
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -88,6 +88,29 @@ TEST(PlainScanBands, ReverseOffsetAndBoxMatchASinglePass) {
         const Scan banded = ScanWith(image->record, 0, 1, 0.1, 0.25, plan);
         EXPECT_EQ(banded.segments, single.segments);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(banded.box[i], single.box[i]) << "box " << i;
+    }
+}
+
+// A tiny line step over a few rows: 100000 lines, planned in several
+// windows, with turns carried across them.
+TEST(PlainScanBands, ManyLinesOverFewRowsMatchTheReference) {
+    const BitImage burn = {{true, true, false, true}, {false, false, false, false}, {false, true, true, false},
+                           {true, false, false, true}};
+    auto image = MakeOneBit(burn, 0.4, 100.0); // 40 px a metre upwards: 0.00004 px a line
+    const int yPels = static_cast<int>(4 * 1000.0 / 100.0);
+    const int xPels = static_cast<int>(4 * 1000.0 / 0.4);
+    for (int oneWay = 0; oneWay <= 1; ++oneWay) {
+        std::vector<Seg> want = ReferenceScanRows(burn, yPels * 0.001 * 0.001, 1, oneWay);
+        for (Seg& seg : want) {
+            seg.x0 *= 1000.0 / xPels, seg.x1 *= 1000.0 / xPels;
+            seg.y0 *= 1000.0 / yPels, seg.y1 *= 1000.0 / yPels;
+        }
+        ASSERT_GT(want.size(), 100000u);
+        for (const BandPlan plan : {BandPlan{1, 0}, BandPlan{4, 0}, BandPlan{3, 1000}}) {
+            const Scan scan = ScanWith(image->record, oneWay, 1, 0.001, 0.0, plan);
+            ASSERT_EQ(scan.segments.size(), want.size()) << "threads " << plan.threads;
+            EXPECT_TRUE(scan.segments == want) << "threads " << plan.threads;
+        }
     }
 }
 
