@@ -1,9 +1,9 @@
 #include "document_lookup_p.h"
 
 // Room for every object a replay may add, so the index never grows.
-DocumentById::DocumentById(const CShapeList& list, std::size_t lookups)
+DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds)
     : list_(list), indexed_(lookups > kIndexAbove),
-      index_(indexed_ ? static_cast<std::size_t>(list.GetCount()) + lookups : 0)
+      index_(indexed_ ? static_cast<std::size_t>(list.GetCount()) + adds : 0)
 {
     if (!indexed_)
         return;

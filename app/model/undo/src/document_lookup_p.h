@@ -16,7 +16,9 @@ constexpr std::size_t kIndexAbove = 8;
 // Objects by id, kept in step while a replay adds and removes them.
 class DocumentById {
 public:
-    DocumentById(const CShapeList& list, std::size_t lookups);
+    // adds: how many objects the replay may put back, which the index
+    // keeps room for.
+    DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds);
     POSITION Find(int id) const;
     void Added(int id, POSITION position);
     void Removed(int id);

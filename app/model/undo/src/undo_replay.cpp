@@ -32,8 +32,8 @@ void LeaveParent(CShape& shape)
 class StepReplay {
 public:
     StepReplay(CShapeList& document, Step& step, Step& inverse)
-        : document_(document), step_(step), inverse_(inverse), byId_(document, step.size()),
-          waiting_(step.size())
+        : document_(document), step_(step), inverse_(inverse), byId_(document, step.size(), Returning(step)),
+          waiting_(Returning(step))
     {
         inverse_.reserve(step_.size());
         for (UndoEntry& entry : step_)
@@ -52,6 +52,15 @@ public:
     }
 
 private:
+    // How many deleted objects the step gives back.
+    static std::size_t Returning(const Step& step)
+    {
+        std::size_t n = 0;
+        for (const UndoEntry& entry : step)
+            n += entry.kind == UNDO_DELETED && entry.state ? 1 : 0;
+        return n;
+    }
+
     // A deleted object goes back before the object that followed it. When
     // that one is waiting in this step too, it goes back first.
     void RebuildFrom(UndoEntry& entry)
