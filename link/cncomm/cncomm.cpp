@@ -136,12 +136,7 @@ void CnComm::WatchThread()
 {
     pollfd fds[3] = {{port_.fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}, {turn_.wake_fd(), POLLIN, 0}};
     while (turn_.wait_for_turn()) {
-        const int rc = ::poll(fds, 3, -1);
-        const int error = errno;
-        turn_.polled();
-        if (rc < 0 && error == EINTR)
-            continue;
-        if (rc < 0 || fds[1].revents != 0)
+        if (turn_.poll_stream(fds, 3) < 0 || fds[1].revents != 0)
             break;
         if (fds[0].revents == 0)
             continue;

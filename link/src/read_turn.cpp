@@ -58,6 +58,16 @@ bool ReadTurn::wait_for_turn()
     return true;
 }
 
+int ReadTurn::poll_stream(pollfd* fds, nfds_t count)
+{
+    int rc = 0;
+    do {
+        rc = ::poll(fds, count, -1);
+    } while (rc < 0 && errno == EINTR);
+    polled();
+    return rc;
+}
+
 void ReadTurn::polled()
 {
     std::lock_guard lock(mutex_);

@@ -13,6 +13,8 @@
 // have one reader at a time.
 #pragma once
 
+#include <poll.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -48,8 +50,9 @@ public:
     // it within the last rest period, then marks the reader as polling;
     // false once stopped.
     bool wait_for_turn();
-    // Background reader, back from poll: clears the wake-up.
-    void polled();
+    // Background reader: polls fds (the stream first, wake_fd() among
+    // them) without a time limit and clears the wake-up; poll's result.
+    int poll_stream(pollfd* fds, nfds_t count);
     // Background reader: the lock to read under, or an unlocked one when a
     // sender has taken the turn meanwhile or the reader is stopped.
     std::unique_lock<std::mutex> background_read();
@@ -61,6 +64,7 @@ public:
 
 private:
     void wake();
+    void polled();
 
     int wake_fd_ = -1;
     std::mutex mutex_;

@@ -57,12 +57,7 @@ void TcpTransport::receive_loop(ByteSink& sink)
     std::array<std::uint8_t, kMaxFrame> buffer{};
     pollfd fds[2] = {{socket_.get(), POLLIN, 0}, {turn_.wake_fd(), POLLIN, 0}};
     while (turn_.wait_for_turn()) {
-        const int rc = ::poll(fds, 2, -1);
-        const int error = errno;
-        turn_.polled();
-        if (rc < 0 && error == EINTR)
-            continue;
-        if (rc < 0)
+        if (turn_.poll_stream(fds, 2) < 0)
             break;
         if (fds[0].revents == 0)
             continue;
