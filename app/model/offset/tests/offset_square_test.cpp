@@ -241,6 +241,33 @@ TEST(OffsetFoldBack, NarrowSlotCutsTheWalkIntoPieces)
     EXPECT_NEAR(box.width, 40, 1e-5);
 }
 
+TEST(OffsetArcCorner, NearlyStraightCornerOfTheWrongSignGetsAStraightJoin)
+{
+    // Two nearly parallel offset segments of a 45 degree run about v = (0, 0)
+    // on side 1: cur starts just beyond prev's end on x, but rounding puts
+    // it a hair to the inner side, so the turn from v has the wrong sign.
+    const float d = 4.9497476f;
+    const float u = 1.0f / (1 << 20);
+    const qm::PointF end{3.5f, -3.5f};
+    const qm::PointF start{end.x + u, end.y - 3 * u};
+    for (bool wrongSign : {true, false}) {
+        const qm::PointF from = wrongSign ? start : qm::PointF{end.x + 2e-3f, end.y + 1e-3f};
+        std::vector<offset_detail::OffsetEdge> edges{
+            {{{end.x - 8, end.y - 8}, end}, {0, 0}, {-8, -8}},
+            {{from, {from.x + 8, from.y + 8}}, {8, 8}, {0, 0}},
+        };
+        const std::vector<qm::Path> pieces = offset_detail::WalkCorners(edges, false, 1, true, d, {0, 0});
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto types = pieces[0].Types();
+        const bool arc = std::any_of(types.begin(), types.end(), [](auto t) { return qm::PointKind(t) == qm::kPointBezier; });
+        EXPECT_EQ(arc, !wrongSign);
+        // Never the almost full circle: the piece stays near the two lines.
+        for (const Ring& r : FlatRings(pieces[0], 0.001f))
+            for (qm::PointF p : r.points)
+                EXPECT_LT(std::fabs(static_cast<double>(p.x) - p.y - 2 * end.x), 0.01) << p.x << ", " << p.y;
+    }
+}
+
 TEST(OffsetResults, AreNewShapesOfColourZero)
 {
     CShape square = SquareShape(true);
