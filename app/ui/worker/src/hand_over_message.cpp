@@ -36,6 +36,8 @@ std::vector<std::uint8_t> EncodeHandOver(std::string_view path)
 
 HandOverParse ParseHandOver(std::span<const std::uint8_t> bytes, std::string& path, std::size_t& used)
 {
+    if (bytes.empty())
+        return HandOverParse::Incomplete;
     const std::size_t magic = bytes.size() < 4 ? bytes.size() : 4;
     if (std::memcmp(bytes.data(), kMagic, magic) != 0)
         return HandOverParse::Bad;
