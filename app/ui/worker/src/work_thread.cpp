@@ -63,10 +63,14 @@ void CWorkThread::RunJobs()
 void CWorkThread::RunOne()
 {
     const std::int32_t code = job_.JobCode;
-    if (code < 1 || code > kLastJobCode || !table_.rows[static_cast<std::size_t>(code)].run)
+    const bool known = code >= 1 && code <= kLastJobCode && table_.rows[static_cast<std::size_t>(code)].run;
+    if (!job_.Body && !known)
         return;
     try {
-        table_.rows[static_cast<std::size_t>(code)].run(job_, state_);
+        if (job_.Body)
+            job_.Body();
+        else
+            table_.rows[static_cast<std::size_t>(code)].run(job_, state_);
     } catch (...) {
         // Nothing the job built may be used.
         state_.SetAborted();

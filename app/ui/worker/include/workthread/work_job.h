@@ -10,6 +10,7 @@
 #include "zentrac/zentrac.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ bool IsCancellableJob(std::int32_t code);
 
 struct WorkJob {
     std::int32_t JobCode = 0;
+    // When set, runs in place of the code's row: a caller's own body of that
+    // job (the document's joining on Import). The code still decides what
+    // the wait dialog offers.
+    std::function<void()> Body;
 
     // Job 1: the image shape to convert; the new one, or null.
     const CImageShape* ImageShape = nullptr;

@@ -1,0 +1,8 @@
+// Messages of the job bodies (JobState's sink): from the worker they are
+// handed to the GUI thread, which shows a box over the wait dialog while
+// the worker waits; on the GUI thread the box is shown directly.
+#pragma once
+
+#include "worker/job_state.h"
+
+JobState::MessageSink GuiJobMessageSink();
