@@ -1,5 +1,6 @@
 // Program store, listing and run control against the simulated controller.
 #include <cstdio>
+#include <mutex>
 
 #include "test_hex.h"
 #include "transfer_fixture.h"
@@ -149,15 +150,22 @@ TEST_P(Programs, ShortRepliesAndFixedMessages)
     EXPECT_EQ(exists, 7);
 
     // File parameters: 34 bytes, the name cut to 15 characters, reserved bytes zero.
-    sim::Bytes seen;
+    // Written on the simulator's thread.
+    std::mutex seenMutex;
+    sim::Bytes seenOnSim;
     controller_.set_command(205, {34, [&](sim::ControllerModel&, const sim::Request& r) {
-                                      seen = r.payload;
+                                      std::lock_guard lock(seenMutex);
+                                      seenOnSim = r.payload;
                                       return sim::Answer{};
                                   }});
     controller_.set_command(204, {34, [](sim::ControllerModel&, const sim::Request&) {
                                       return sim::Answer{0, sim::from_hex("00 00 C8 42")};
                                   }});
     ASSERT_EQ(QMXSetFileParaInt(handle_, "abcdefghijklmnopqrst", 3, 0x01020304), 0);
+    const sim::Bytes seen = [&] {
+        std::lock_guard lock(seenMutex);
+        return seenOnSim;
+    }();
     EXPECT_EQ(hex(seen), "03 00 00 00 04 03 02 01 00 00 00 00 "
                          "61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 00");
     float f = 0;

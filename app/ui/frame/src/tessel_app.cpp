@@ -175,6 +175,9 @@ void CTesselApp::ApplyHandedOverJobList(const std::string& path)
 {
     if (!framework_ || !starter_)
         return;
+    frame_->showMaximized();
+    frame_->raise();
+    frame_->activateWindow();
     if (!framework_->OnFileNew()) {
         ShowError(frame_.get(), DialogText("JobListDropped") + QStringLiteral("\n") + QString::fromLocal8Bit(path));
         return;
@@ -191,7 +194,6 @@ void CTesselApp::MakeDocumentAndFrame()
     CommandActions& commands = frame_->Commands();
     commands.Bind(cmd::kAbout, [this] { ShowAbout(); });
     commands.Bind(cmd::kImport, [this] { OnImport(); });
-    instance_->SetApplier([this](const std::string& path) { ApplyHandedOverJobList(path); });
     instance_->Listen();
 }
 
@@ -227,6 +229,9 @@ void CTesselApp::StartWorker()
     // reserves it here once it runs its own executor.
     starter_ = std::make_unique<WorkerJobStarter>(*worker_, *waitHost_,
                                                   LinkHook{[] { return g_ControllerHandle; }, {}});
+    // Lists handed over before now waited for the worker.
+    if (instance_)
+        instance_->SetApplier([this](const std::string& path) { ApplyHandedOverJobList(path); });
 }
 
 bool CTesselApp::LoadStartJobList()
@@ -241,6 +246,8 @@ bool CTesselApp::LoadStartJobList()
 
 void CTesselApp::StopWorker()
 {
+    if (instance_)
+        instance_->SetApplier({});
     starter_.reset();
     waitHost_.reset();
     const int code = exitCode_;

@@ -1,5 +1,6 @@
 // The built program handing a job list to the instance in this process.
 #include "app_fixture.h"
+#include "../../worker/tests/bmp_fixture.h"
 
 #include "document/tessel_doc.h"
 #include "shape/shape_list.h"
@@ -13,20 +14,9 @@
 namespace {
 
 using namespace uitest;
+using worker_test::TinyBmp;
 namespace fs = std::filesystem;
 
-std::string TinyBmp()
-{
-    const int w = 10, h = 5, row = 32;
-    std::string b;
-    auto u16 = [&](int v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-    auto u32 = [&](int v) { u16(v & 0xFFFF); u16((v >> 16) & 0xFFFF); };
-    b += "BM";
-    u32(54 + row * h); u32(0); u32(54);
-    u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(row * h); u32(2835); u32(2835); u32(0); u32(0);
-    b.append(static_cast<std::size_t>(row * h), '\x40');
-    return b;
-}
 
 TEST(HandOverProgram, ARelativeMixedCaseListGoesToTheRunningInstance)
 {

@@ -46,7 +46,6 @@ bool ProgramIdle()
 SingleInstance::SingleInstance(QString socketPath)
     : path_(std::move(socketPath)), lock_(path_ + QStringLiteral(".lock"))
 {
-    lock_.setStaleLockTime(0);
     idle_.setInterval(kHandOverIdlePollMs);
     QObject::connect(&idle_, &QTimer::timeout, this, [this] { ApplyWhenIdle(); });
 }
@@ -57,7 +56,7 @@ void SingleInstance::ApplyWhenIdle()
         idle_.stop();
         return;
     }
-    if (!ProgramIdle())
+    if (!ProgramIdle() || !apply_)
         return;
     const std::string path = queue_.front();
     queue_.pop_front();

@@ -1,4 +1,5 @@
 // Job-list files: placement, kinds, bounds and the final centring.
+#include "bmp_fixture.h"
 #include "drawing_fixture.h"
 #include "worker_fixture.h"
 
@@ -15,20 +16,6 @@ namespace {
 using namespace worker_test;
 namespace fs = std::filesystem;
 
-// A 10 x 5 pixel 24-bit bitmap.
-std::string TinyBmp()
-{
-    const int w = 10, h = 5, row = 32;
-    const int size = 54 + row * h;
-    std::string b;
-    auto u16 = [&](int v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-    auto u32 = [&](int v) { u16(v & 0xFFFF); u16((v >> 16) & 0xFFFF); };
-    b += "BM";
-    u32(size); u32(0); u32(54);
-    u32(40); u32(w); u32(h); u16(1); u16(24); u32(0); u32(row * h); u32(2835); u32(2835); u32(0); u32(0);
-    b.append(static_cast<std::size_t>(row * h), '\x40');
-    return b;
-}
 
 class JobListTest : public DrawingTest {
 protected:

@@ -45,8 +45,8 @@ public:
     bool Listening() const { return server_ != nullptr && server_->isListening(); }
 
     // Accepted lists wait here, in arrival order, until the program is
-    // idle (no modal widget, popup, mouse grab or job); then each is passed
-    // to the applier.
+    // idle (no modal widget, popup, mouse grab or job) and an applier is
+    // set; then each is passed to it.
     const std::deque<std::string>& Queue() const { return queue_; }
     void SetApplier(std::function<void(const std::string&)> apply) { apply_ = std::move(apply); }
     // One look of the idle poll (every 100 ms while lists wait).
