@@ -1,7 +1,6 @@
 #include "work/job_messages.h"
 
 #include "language/language_table.h"
-#include "qtkit/message_box.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -31,20 +30,22 @@ qm::ui::MessageRequest RequestOf(const WorkerMessage& message)
 
 } // namespace
 
+void ShowMessageOverModal(qm::ui::MessageRequest request)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    auto show = [request]() mutable {
+        request.parent = QApplication::activeModalWidget();
+        qm::ui::ShowMessage(request);
+    };
+    if (QThread::currentThread() == app->thread())
+        show();
+    else
+        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+}
+
 JobState::MessageSink GuiJobMessageSink()
 {
-    return [](const WorkerMessage& message) {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr)
-            return;
-        qm::ui::MessageRequest request = RequestOf(message);
-        auto show = [request]() mutable {
-            request.parent = QApplication::activeModalWidget();
-            qm::ui::ShowMessage(request);
-        };
-        if (QThread::currentThread() == app->thread())
-            show();
-        else
-            QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
-    };
+    return [](const WorkerMessage& message) { ShowMessageOverModal(RequestOf(message)); };
 }
