@@ -186,9 +186,12 @@ TEST(WorkThreadStop, AStuckJobLetsShutDownReturnAfterTheLimit)
     EXPECT_TRUE(timedOut);
     EXPECT_EQ(worker, nullptr);
     ASSERT_NE(g_WorkThread, nullptr);
+    // Kept as the program keeps it, until the process ends.
+    static CWorkThread* const letGo = g_WorkThread;
     // The let-go thread still ends once its job does; the object stays.
     release = true;
-    EXPECT_TRUE(g_WorkThread->Stop(std::chrono::milliseconds(10000)));
+    EXPECT_TRUE(letGo->Stop(std::chrono::milliseconds(10000)));
+    g_WorkThread = nullptr;
 }
 
 TEST(WorkThreadStop, AnIdleWorkerStopsAndIsDeleted)
