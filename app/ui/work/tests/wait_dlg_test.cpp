@@ -3,6 +3,7 @@
 #include "work/wait_dlg.h"
 
 #include "qtkit/message_box.h"
+#include "qtkit/screenshot.h"
 #include "shape/shape_list.h"
 #include "workthread/model_freeze.h"
 #include "workthread/work_thread.h"
@@ -98,7 +99,11 @@ TEST(WaitDlg, CancelEndsARunningBuildWithZero)
     CWorkThread worker(std::move(table));
     QtWaitDialogHost host;
     WorkerJobStarter starter(worker, host);
-    WhenShown([](CWaitDlg& dialog) { QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton); });
+    WhenShown([](CWaitDlg& dialog) {
+        QTest::qWait(450); // two ticks: the marks move
+        EXPECT_FALSE(qm::ui::SaveScreenshot(dialog, QStringLiteral("wait_dialog_build")).isEmpty());
+        QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
+    });
     WorkJob job;
     job.JobCode = JOB_BUILD_PROGRAM;
     EXPECT_EQ(starter.RunWorkJob(job, true).result, 0);
