@@ -1,5 +1,10 @@
 # Shared build settings for every target of the suite.
 
+if(QM_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(QM_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -13,7 +18,7 @@ endif()
 # never link it themselves. Off under the sanitizers, which bring their own.
 option(QM_MIMALLOC "Link mimalloc into the programs" ON)
 set(QM_USE_MIMALLOC OFF)
-if(QM_MIMALLOC AND NOT QM_SANITIZE AND NOT QM_FUZZ AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_C_FLAGS MATCHES "-fsanitize")
+if(QM_MIMALLOC AND NOT QM_SANITIZE AND NOT QM_FUZZ AND NOT QM_TSAN AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize" AND NOT CMAKE_C_FLAGS MATCHES "-fsanitize")
   find_package(mimalloc CONFIG)
   if(mimalloc_FOUND)
     set(QM_USE_MIMALLOC ON)
