@@ -84,6 +84,7 @@ bool DxfPairReader::Next(DxfPair& pair)
         pair = last_;
         return true;
     }
+    haveLast_ = false;
     if (finished_)
         return false;
     std::string_view line;
@@ -99,10 +100,13 @@ bool DxfPairReader::Next(DxfPair& pair)
         return false;
     }
     last_ = {code, Trim(line)};
-    if (code == 0 && last_.value == "EOF")
+    if (code == 0 && last_.value == "EOF") {
         finished_ = true;
+        return false;
+    }
+    haveLast_ = true;
     pair = last_;
-    return !finished_;
+    return true;
 }
 
 } // namespace fennick

@@ -28,8 +28,9 @@ public:
     // is not returned.
     bool Next(DxfPair& pair);
 
-    // Makes the next call of Next return the pair last returned once more.
-    void Unread() { repeat_ = true; }
+    // Makes the next call of Next return the pair last returned once more;
+    // nothing after a call of Next that returned false.
+    void Unread() { repeat_ = haveLast_; }
 
 private:
     bool NextLine(std::string_view& line);
@@ -38,6 +39,7 @@ private:
     const char* end_;
     DxfPair last_;
     bool repeat_ = false;
+    bool haveLast_ = false;
     bool finished_ = false;
 };
 

@@ -98,6 +98,9 @@ TEST(DxfPairs, ReadingStopsAtEofAndDropsAValueWithoutLineEnd)
 {
     EXPECT_EQ(DxfLines(EntitiesFile(Line(0, 0, 1, 1)) + "0\nLINE\n10\n5\n20\n5\n11\n9\n21\n9\n"),
               (Lines{"7 L (0,0) (1,1)"}));
+    // Bytes that end inside a section's opening pairs.
+    for (const char* cut : {"0\nSECTION\n", "0\nSECTION\n2\xff\nE0\nMENTIT", "0\nSECTION\n2\n", "0\nSECTION\n2\nENTITIES\n0\n"})
+        EXPECT_TRUE(DxfLines(cut).empty()) << cut;
     // The last value has no line end: the end point's y stays 0.
     EXPECT_EQ(DxfLines("0\nSECTION\n2\nENTITIES\n0\nLINE\n11\n4\n21\n4"), (Lines{"7 L (0,0) (4,0)"}));
 }
