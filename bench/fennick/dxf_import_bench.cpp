@@ -205,10 +205,10 @@ void BM_DxfBytesToRings(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
-    state.counters["ms_per_mb"] = benchmark::Counter(
+    // Seconds per MB, comparable across the variants.
+    state.counters["s_per_mb"] = benchmark::Counter(
         static_cast<double>(text.size()) / (1024.0 * 1024.0) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ms_per_mb"] = state.counters["ms_per_mb"] * 1000.0;
 }
 
 // The peak resident memory of a process that only imports the file, as a

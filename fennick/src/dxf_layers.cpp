@@ -2,6 +2,8 @@
 
 #include "dxf_colours.h"
 
+#include <algorithm>
+
 namespace fennick {
 
 namespace {
@@ -115,11 +117,15 @@ void DxfLayers::Add(int layer, DxfEntityType type, int colour, OwnedObject objec
 {
     if (!objects)
         return;
-    Bucket& bucket = layers_[static_cast<std::size_t>(layer)]->buckets[static_cast<std::size_t>(type)];
+    Entry& entry = *layers_[static_cast<std::size_t>(layer)];
+    Bucket& bucket = entry.buckets[static_cast<std::size_t>(type)];
     std::uint32_t count = 0;
     PathObject* o = objects.get();
     do {
         ++count;
+        entry.minX = entry.any ? std::min(entry.minX, o->minX) : o->minX;
+        entry.minY = entry.any ? std::min(entry.minY, o->minY) : o->minY;
+        entry.any = true;
         o = o->next;
     } while (o != objects.get());
     if (bucket.runs.empty() || bucket.runs.back().colour != colour)
@@ -130,8 +136,18 @@ void DxfLayers::Add(int layer, DxfEntityType type, int colour, OwnedObject objec
     bucket.objects.reset(head);
 }
 
-LayerRing DxfLayers::ConvertToRings()
+LayerRing DxfLayers::ConvertToRings(double& offsetX, double& offsetY)
 {
+    bool any = false;
+    offsetX = 0.0;
+    offsetY = 0.0;
+    for (const auto& entry : layers_) {
+        if (!entry->layer.on || !entry->any)
+            continue;
+        offsetX = any ? std::min(offsetX, entry->minX) : entry->minX;
+        offsetY = any ? std::min(offsetY, entry->minY) : entry->minY;
+        any = true;
+    }
     ColourGroups groups;
     for (auto& entry : layers_) {
         if (!entry->layer.on)
@@ -141,28 +157,16 @@ LayerRing DxfLayers::ConvertToRings()
             for (const ColourRun& run : bucket.runs) {
                 PathLayer* group = groups.Find(ResolveEntityColour(run.colour, entry->layer.colour),
                                                CreatesGroupsSorted(type));
-                for (std::uint32_t i = 0; i < run.count; ++i)
-                    AppendPathObject(&group->objects, TakeHead(bucket.objects));
+                for (std::uint32_t i = 0; i < run.count; ++i) {
+                    PathObject* object = TakeHead(bucket.objects);
+                    TransformPathObjects(object, 1.0, 1.0, -offsetX, -offsetY);
+                    AppendPathObject(&group->objects, object);
+                }
             }
             bucket.runs.clear();
         }
     }
     return groups.Take();
-}
-
-void MoveRingsToOrigin(PathLayer* groups, double& offsetX, double& offsetY)
-{
-    offsetX = 0.0;
-    offsetY = 0.0;
-    if (groups == nullptr)
-        return;
-    double maxX = 0.0, maxY = 0.0;
-    GetPathLayersBounds(groups, &offsetX, &offsetY, &maxX, &maxY);
-    PathLayer* group = groups;
-    do {
-        TransformPathObjects(group->objects, 1.0, 1.0, -offsetX, -offsetY);
-        group = group->next;
-    } while (group != groups);
 }
 
 } // namespace fennick

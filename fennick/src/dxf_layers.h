@@ -57,8 +57,10 @@ public:
     // Links every kept object of the layers that are on into colour groups
     // numbered by colour (1..255). Missing groups are inserted in ascending
     // order for points, lines and flattened polylines and at the tail for
-    // the rest. Null when nothing was kept.
-    LayerRing ConvertToRings();
+    // the rest. The objects are moved by (-offsetX, -offsetY), the minimum
+    // corner of their boxes, which is stored through the two outputs (0 when
+    // nothing was kept, and the result is null).
+    LayerRing ConvertToRings(double& offsetX, double& offsetY);
 
 private:
     struct ColourRun {
@@ -72,15 +74,12 @@ private:
     struct Entry {
         DxfLayer layer;
         std::array<Bucket, kDxfTypeCount> buckets;
+        bool any = false;
+        double minX = 0.0, minY = 0.0; // of the kept objects' boxes
     };
 
     std::vector<std::unique_ptr<Entry>> layers_;
     std::unordered_map<std::string, int> byName_;
 };
-
-// Moves every box and segment of the groups by (-min x, -min y) of their
-// overall box, after recomputing each object's box from its segments; the
-// offset removed is returned through the two outputs (0 for an empty ring).
-void MoveRingsToOrigin(PathLayer* groups, double& offsetX, double& offsetY);
 
 } // namespace fennick

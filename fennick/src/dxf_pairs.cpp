@@ -23,25 +23,9 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-// A group code: optional sign and digits, nothing else but blanks.
-bool ParseCode(std::string_view line, int& code)
+bool IsLineEnd(char c)
 {
-    line = Trim(line);
-    bool negative = false;
-    if (!line.empty() && (line.front() == '-' || line.front() == '+')) {
-        negative = line.front() == '-';
-        line.remove_prefix(1);
-    }
-    if (line.empty() || line.size() > 9)
-        return false;
-    int value = 0;
-    for (char c : line) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    code = negative ? -value : value;
-    return true;
+    return c == '\n' || c == '\r';
 }
 
 } // namespace
@@ -64,7 +48,8 @@ DxfPairReader::DxfPairReader(std::span<const std::uint8_t> data)
 bool DxfPairReader::NextLine(std::string_view& line)
 {
     const char* p = pos_;
-    while (p < end_ && *p != '\n' && *p != '\r')
+    // Both line-end bytes lie below every printable one.
+    while (p < end_ && (static_cast<unsigned char>(*p) > '\r' || !IsLineEnd(*p)))
         ++p;
     if (p == end_) {
         pos_ = end_;
@@ -74,6 +59,37 @@ bool DxfPairReader::NextLine(std::string_view& line)
     if (*p == '\r' && p + 1 < end_ && p[1] == '\n')
         ++p;
     pos_ = p + 1;
+    return true;
+}
+
+// A code line: blanks, an optional sign, one to nine digits, blanks. False
+// (the position unchanged) for any other line.
+bool DxfPairReader::NextCode(int& code)
+{
+    const char* p = pos_;
+    while (p < end_ && IsBlank(*p))
+        ++p;
+    bool negative = false;
+    if (p < end_ && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int value = 0;
+    const char* digits = p;
+    while (p < end_ && static_cast<unsigned>(*p - '0') < 10u && p - digits < 9) {
+        value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p == digits)
+        return false;
+    while (p < end_ && IsBlank(*p))
+        ++p;
+    if (p == end_ || !IsLineEnd(*p))
+        return false;
+    if (*p == '\r' && p + 1 < end_ && p[1] == '\n')
+        ++p;
+    pos_ = p + 1;
+    code = negative ? -value : value;
     return true;
 }
 
@@ -89,12 +105,12 @@ bool DxfPairReader::Next(DxfPair& pair)
         return false;
     std::string_view line;
     int code = 0;
-    do {
+    while (!NextCode(code)) {
         if (!NextLine(line)) {
             finished_ = true;
             return false;
         }
-    } while (!ParseCode(line, code));
+    }
     if (!NextLine(line)) {
         finished_ = true;
         return false;

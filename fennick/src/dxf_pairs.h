@@ -34,6 +34,7 @@ public:
 
 private:
     bool NextLine(std::string_view& line);
+    bool NextCode(int& code);
 
     const char* pos_;
     const char* end_;

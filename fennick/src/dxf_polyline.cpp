@@ -53,6 +53,7 @@ OwnedObject CDxfReader::ConvertPolylineRecord(std::vector<Vertex>& vertices, boo
         if (!run)
             run = NewObject(PATH_POLYLINE);
         AddSegment(*run, from.x, from.y, to.x, to.y);
+        GrowBox(*run, from.x, from.y); // a side may start apart from the one before
         CountSegments(1);
     };
     Vertex previous = vertices.front();

@@ -39,8 +39,7 @@ DxfDrawing CDxfReader::Read(std::span<const std::uint8_t> data)
         return drawing;
     }
     pairs_ = nullptr;
-    drawing.groups = layers_.ConvertToRings();
-    MoveRingsToOrigin(drawing.groups.get(), drawing.offsetX, drawing.offsetY);
+    drawing.groups = layers_.ConvertToRings(drawing.offsetX, drawing.offsetY);
     return drawing;
 }
 
