@@ -196,6 +196,9 @@ void BM_DxfBytesToRings(benchmark::State& state)
     }
     const std::string text = state.range(0) == 0 ? BigText() : Variant(static_cast<int>(state.range(0)));
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    // One untimed import first, so that every variant runs on memory the process already has.
+    ImportResult warm = fennick::CFileImporter::LoadDxf(bytes);
+    fennick::ReleaseImportResult(warm);
     for (auto _ : state) {
         ImportResult result = fennick::CFileImporter::LoadDxf(bytes);
         state.PauseTiming();

@@ -55,17 +55,23 @@ void CDxfReader::ReadSection(std::string_view name)
         SkipSection(); // BLOCKS, CLASSES, OBJECTS, THUMBNAILIMAGE and the rest
 }
 
+bool CDxfReader::EndsSection(const DxfPair& pair)
+{
+    if (Is(pair, 0, "ENDSEC"))
+        return true;
+    if (Is(pair, 0, "SECTION")) {
+        pairs_->Unread();
+        return true;
+    }
+    return false;
+}
+
 void CDxfReader::SkipSection()
 {
     DxfPair pair;
-    while (pairs_->Next(pair)) {
-        if (Is(pair, 0, "ENDSEC"))
+    while (pairs_->Next(pair))
+        if (EndsSection(pair))
             return;
-        if (Is(pair, 0, "SECTION")) {
-            pairs_->Unread();
-            return;
-        }
-    }
 }
 
 void CDxfReader::SkipTable()
@@ -165,12 +171,8 @@ void CDxfReader::ReadTables()
 {
     DxfPair pair;
     while (pairs_->Next(pair)) {
-        if (Is(pair, 0, "ENDSEC"))
+        if (EndsSection(pair))
             return;
-        if (Is(pair, 0, "SECTION")) {
-            pairs_->Unread();
-            return;
-        }
         if (!Is(pair, 0, "TABLE"))
             continue;
         if (pairs_->Next(pair) && Is(pair, 2, "LAYER"))
@@ -216,15 +218,10 @@ void CDxfReader::ReadEntities()
 {
     DxfPair pair;
     while (pairs_->Next(pair)) {
-        if (pair.code != 0)
-            continue;
-        if (pair.value == "ENDSEC")
+        if (EndsSection(pair))
             return;
-        if (pair.value == "SECTION") {
-            pairs_->Unread();
-            return;
-        }
-        ReadEntity(pair.value);
+        if (pair.code == 0)
+            ReadEntity(pair.value);
     }
 }
 

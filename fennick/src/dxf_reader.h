@@ -74,8 +74,10 @@ private:
     void ReadLayerTable();
     void ReadLayerEntry();
     void ReadEntities();
-    // Reads pairs up to the end of the section (or of the table), leaving
-    // the next (0, SECTION) to be read again.
+    // True at the end of a section: its (0, ENDSEC), or the next (0, SECTION),
+    // which is left to be read again.
+    bool EndsSection(const DxfPair& pair);
+    // Reads pairs up to the end of the section (or of the table).
     void SkipSection();
     void SkipTable();
     void SkipEntity();

@@ -26,6 +26,19 @@ using test::Pairs;
 using test::Section;
 using Lines = std::vector<std::string>;
 
+// One entity of an ENTITIES-only file and the rings it gives.
+struct EntityCase {
+    const char* name;
+    Pairs entity;
+    Lines expected;
+};
+
+template <std::size_t N> void ExpectRings(const EntityCase (&cases)[N])
+{
+    for (const EntityCase& c : cases)
+        EXPECT_EQ(DxfLines(EntitiesFile(c.entity)), c.expected) << c.name;
+}
+
 Pairs Line(double x1, double y1, double x2, double y2, const Pairs& extra = {})
 {
     return Pairs{{0, "LINE"}} + extra +
@@ -294,11 +307,7 @@ TEST(DxfGroups, LinesCreateGroupsInOrderArcsAtTheTail)
 
 TEST(DxfEntities, PlainEntities)
 {
-    struct Case {
-        const char* name;
-        Pairs entity;
-        Lines expected;
-    } cases[] = {
+    const EntityCase cases[] = {
         {"point", {{0, "POINT"}, {10, "2"}, {20, "3"}, {30, "9"}}, {"7 P (2,3) (2,3)"}},
         {"xline", {{0, "XLINE"}, {10, "1"}, {20, "2"}, {11, "0"}, {21, "1"}}, {"7 L (1,2) (1,12)"}},
         {"circle", Circle(10, 10, 2), {"7 C (10,10) r2"}},
@@ -314,10 +323,7 @@ TEST(DxfEntities, PlainEntities)
         {"line of 1e999", {{0, "LINE"}, {10, "1e999"}, {20, "0"}, {11, "1"}, {21, "1"}}, {}},
         {"circle of infinite radius", {{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e400"}}, {}},
     };
-    for (const Case& c : cases) {
-        const Lines lines = DxfLines(EntitiesFile(c.entity));
-        EXPECT_EQ(lines, c.expected) << c.name;
-    }
+    ExpectRings(cases);
 }
 
 TEST(DxfEntities, StoredAnglesAreDegreesWhateverAunitsSays)
@@ -352,11 +358,7 @@ TEST(DxfEntities, SkippedTypesLoseNothingAroundThem)
 
 TEST(DxfPolylines, LwPolylineCountsAndBulges)
 {
-    struct Case {
-        const char* name;
-        Pairs entity;
-        Lines expected;
-    } cases[] = {
+    const EntityCase cases[] = {
         {"closed square", LwPolyline({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 1),
          {"7 L (0,0) (2,0) (2,2) (0,2) (0,0)"}},
         {"square of half circles", LwPolyline({{0, 0, 1}, {2, 0, 1}, {2, 2, 1}, {0, 2, 1}}, 1),
@@ -383,8 +385,7 @@ TEST(DxfPolylines, LwPolylineCountsAndBulges)
          {"7 L (0,0) (1000,0)"}},
         {"repeated vertices are skipped", LwPolyline({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 0), {"7 L (0,0) (1,0)"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DxfLines(EntitiesFile(c.entity)), c.expected) << c.name;
+    ExpectRings(cases);
 }
 
 TEST(DxfPolylines, BulgedSidesRunFromTheirFirstVertexForBothSigns)
@@ -416,11 +417,7 @@ TEST(DxfPolylines, OldStylePolylines)
         return Pairs{{0, "VERTEX"}, {10, test::Number(x)}, {20, test::Number(y)}} + extra;
     };
     const Pairs seqend{{0, "SEQEND"}, {8, "0"}};
-    struct Case {
-        const char* name;
-        Pairs entity;
-        Lines expected;
-    } cases[] = {
+    const EntityCase cases[] = {
         {"three vertices, bulge 1 on the second",
          Pairs{{0, "POLYLINE"}, {66, "1"}, {70, "0"}} + vertex(0, 0) + vertex(2, 0, {{42, "1"}}) + vertex(4, 0) + seqend,
          {"7 L (0,0) (2,0)", "7 A (3,0) r1 180 -180"}},
@@ -442,8 +439,7 @@ TEST(DxfPolylines, OldStylePolylines)
              vertex(5, 9, {{70, "16"}}) + vertex(1, 0, {{70, "8"}}) + seqend,
          {"7 L (0,0) (1,0)"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DxfLines(EntitiesFile(c.entity)), c.expected) << c.name;
+    ExpectRings(cases);
     // $INSUNITS 5 scales the coordinates, not the bulge.
     const std::string cm = DxfText(Section("HEADER", {{9, "$INSUNITS"}, {70, "5"}}) +
                                    Section("ENTITIES", cases[0].entity) + Eof());
@@ -453,11 +449,7 @@ TEST(DxfPolylines, OldStylePolylines)
 TEST(DxfPolylines, NegativeExtrusionMirrorsX)
 {
     const Pairs down{{210, "0"}, {220, "0"}, {230, "-1"}};
-    struct Case {
-        const char* name;
-        Pairs entity;
-        Lines expected;
-    } cases[] = {
+    const EntityCase cases[] = {
         {"circle", Circle(3, 4, 1, down), {"7 C (-3,4) r1"}},
         // OCS 0..90 about (3, 4) is WCS 90..180 about (-3, 4).
         {"arc", Arc(3, 4, 1, 0, 90, down), {"7 A (-3,4) r1 270 -90"}},
@@ -472,8 +464,7 @@ TEST(DxfPolylines, NegativeExtrusionMirrorsX)
          {"7 L (1,0) (2,0)"}},
         {"line is not mirrored", Line(1, 0, 2, 0, down), {"7 L (1,0) (2,0)"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DxfLines(EntitiesFile(c.entity)), c.expected) << c.name;
+    ExpectRings(cases);
 }
 
 // ---- geometry

@@ -65,6 +65,14 @@ TEST_F(DocumentTest, OpenRegistersTheColoursAndTakesTheFileLayers)
 
 class ImportTest : public DocumentTest {
 protected:
+    // The imported shapes lie centred on the work table with this size.
+    static void ExpectCentredOnTable(const qm::RectF& r, float width, float height)
+    {
+        EXPECT_NEAR(r.width, width, 1e-3f);
+        EXPECT_NEAR(r.height, height, 1e-3f);
+        EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
+        EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    }
     static ImportChoice Choose(const fs::path& path, CShapeList* preview = nullptr, const fs::path& previewPath = {})
     {
         ImportChoice c;
@@ -90,11 +98,7 @@ TEST_F(ImportTest, PltUnitsBecomeMillimetresSelectedAndCentred)
     ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
     ASSERT_EQ(doc->Shapes().GetCount(), 2u);
     const CShape& imported = *doc->Shapes().GetTail();
-    const qm::RectF r = imported.GetBoundsF();
-    EXPECT_NEAR(r.width, 25.4f, 1e-3f);
-    EXPECT_NEAR(r.height, 12.7f, 1e-3f);
-    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
-    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    ExpectCentredOnTable(imported.GetBoundsF(), 25.4f, 12.7f);
     EXPECT_EQ(doc->Selection().GetChildren().GetCount(), 1u);
     EXPECT_TRUE(imported.IsSelected());
     EXPECT_NE(dialogs.filter.find("|*.ai;*.dxf;*.plt;*.dst;*.bmp;*.gif;*.jpg;*jpe;*.jpeg;*.las|"), std::string::npos);
@@ -172,11 +176,7 @@ TEST_F(ImportTest, FourDxfLinesBecomeOneClosedRectangle)
     ASSERT_EQ(doc->Shapes().GetCount(), 1u);
     const CShape& rectangle = *doc->Shapes().GetHead();
     EXPECT_TRUE(ClosedOutline(rectangle));
-    const qm::RectF r = rectangle.GetBoundsF();
-    EXPECT_NEAR(r.width, 40.0f, 1e-3f);
-    EXPECT_NEAR(r.height, 25.0f, 1e-3f);
-    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
-    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    ExpectCentredOnTable(rectangle.GetBoundsF(), 40.0f, 25.0f);
 }
 
 TEST_F(ImportTest, DxfSlotsDrawnBothWaysAreClosedAndTheirArcsBulgeOutwards)
@@ -250,11 +250,7 @@ TEST_F(ImportTest, ImageFileBecomesAnImageShapeOnTheTableCentre)
     ASSERT_EQ(doc->Shapes().GetCount(), 1u);
     const CShape& image = *doc->Shapes().GetHead();
     EXPECT_EQ(image.GetType(), SHAPE_IMAGE);
-    const qm::RectF r = image.GetBoundsF();
-    EXPECT_NEAR(r.width, 4.0f, 1e-3f);
-    EXPECT_NEAR(r.height, 2.0f, 1e-3f);
-    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
-    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    ExpectCentredOnTable(image.GetBoundsF(), 4.0f, 2.0f);
 }
 
 TEST_F(ImportTest, NothingToImportAddsNothing)
