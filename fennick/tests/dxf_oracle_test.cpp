@@ -213,21 +213,24 @@ std::string FarPoints(const std::vector<Piece>& from, const std::vector<Piece>& 
     return shown;
 }
 
+// A folder of ezdxf's readings, written once per test program: the samples'
+// or the edge drawings (with the drawings themselves).
 class DxfOracle : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder_ = new test::TempDir();
-        const std::string script = std::string(QM_SOURCE_DIR) + "/fennick/tests/dxf_oracle.py";
-        const std::string out = folder_->path().string();
-        const std::string run = std::string(QM_DXF_ORACLE_PYTHON) + " '" + script + "' ";
-        written_ = std::system((run + "samples '" + QM_SAMPLES_DIR + "/dxf' '" + out + "'").c_str()) == 0 &&
-                   std::system((run + "edges '" + out + "'").c_str()) == 0;
-    }
     static void TearDownTestSuite()
     {
         delete folder_;
         folder_ = nullptr;
+    }
+
+    static bool Write(const std::string& arguments)
+    {
+        if (folder_ == nullptr)
+            folder_ = new test::TempDir();
+        const std::string script = std::string(QM_SOURCE_DIR) + "/fennick/tests/dxf_oracle.py";
+        const std::string command = std::string(QM_DXF_ORACLE_PYTHON) + " '" + script + "' " + arguments + " '" +
+                                    folder_->path().string() + "'";
+        return std::system(command.c_str()) == 0;
     }
 
     static void Compare(const fs::path& drawing, const fs::path& oracle)
@@ -244,12 +247,11 @@ protected:
     }
 
     static inline test::TempDir* folder_ = nullptr;
-    static inline bool written_ = false;
 };
 
 TEST_F(DxfOracle, SampleFiles)
 {
-    ASSERT_TRUE(written_) << "dxf_oracle.py failed";
+    ASSERT_TRUE(Write(std::string("samples '") + QM_SAMPLES_DIR + "/dxf'")) << "dxf_oracle.py failed";
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(QM_SAMPLES_DIR) / "dxf")) {
         const fs::path oracle = folder_->path() / (entry.path().filename().string() + ".txt");
@@ -263,7 +265,7 @@ TEST_F(DxfOracle, SampleFiles)
 
 TEST_F(DxfOracle, EdgeDrawings)
 {
-    ASSERT_TRUE(written_) << "dxf_oracle.py failed";
+    ASSERT_TRUE(Write("edges")) << "dxf_oracle.py failed";
     for (const char* name : {"bulges", "arcs", "extrusion", "colours", "centimetres"})
         Compare(folder_->path() / (std::string(name) + ".dxf"), folder_->path() / (std::string(name) + ".txt"));
 }

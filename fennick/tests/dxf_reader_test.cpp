@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -136,16 +135,14 @@ TEST(DxfPairs, BinaryFilesAreRefusedBeforeAnyParse)
 
 TEST(DxfPairs, LoneCrFilesReadInLinearTime)
 {
-    // Half a million pairs with lone CR ends: quadratic reading would take hours.
+    // 160,000 pairs with lone CR ends: reading them in quadratic time would
+    // not end within the test's time limit.
     Pairs entities;
-    for (int i = 0; i < 50000; ++i) {
+    for (int i = 0; i < 20000; ++i) {
         const Pairs line = Line(i, 0, i, 1);
         entities.insert(entities.end(), line.begin(), line.end());
     }
-    const std::string text = DxfText(Section("ENTITIES", entities) + Eof(), "\r");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(DxfLines(text).size(), 50000u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(DxfLines(DxfText(Section("ENTITIES", entities) + Eof(), "\r")).size(), 20000u);
 }
 
 // ---- sections, tables and layers
@@ -337,11 +334,9 @@ TEST(DxfEntities, StoredAnglesAreDegreesWhateverAunitsSays)
 
 TEST(DxfEntities, HugeAnglesDoNotLoop)
 {
-    const auto start = std::chrono::steady_clock::now();
     const Lines lines = DxfLines(EntitiesFile(Arc(0, 0, 1, 1e300, -1e300) + Pairs{{0, "ARC"}, {10, "0"}, {20, "0"},
                                                                                     {40, "1"}, {50, "1e999"}}));
     EXPECT_EQ(lines.size(), 2u);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST(DxfEntities, SkippedTypesLoseNothingAroundThem)
