@@ -266,6 +266,7 @@ Answer SimStore::upload_size(const Request& r, Upload& u)
     }
     const std::string name(r.payload.begin() + 2, r.payload.end() - 1);
     u = Upload{};
+    u.next = static_cast<std::uint16_t>(upload_block_offset_ + 1);
     if (!upload_source(r.code, name, u.data))
         return status(kStatusNoSuchName);
     u.active = true;
@@ -598,6 +599,12 @@ void SimStore::set_upload_shape(UploadShape shape)
 {
     std::lock_guard lock(mutex_);
     shape_ = shape;
+}
+
+void SimStore::set_upload_block_offset(std::uint16_t offset)
+{
+    std::lock_guard lock(mutex_);
+    upload_block_offset_ = offset;
 }
 
 void SimStore::set_hardware_id(std::uint16_t id)

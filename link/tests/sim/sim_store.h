@@ -66,6 +66,8 @@ public:
     void set_value_ending(ValueEnding ending, bool zero_byte);
     void set_listing_zero_byte(bool on);
     void set_upload_shape(UploadShape shape);
+    // Upload blocks are numbered from offset + 1 (the link's test seam).
+    void set_upload_block_offset(std::uint16_t offset);
     void set_hardware_id(std::uint16_t id);
 
     // Codes answered with status 23 until a password of kind has been entered.
@@ -157,6 +159,7 @@ private:
     bool value_zero_byte_ = false;
     bool listing_zero_byte_ = false;
     UploadShape shape_;
+    std::uint16_t upload_block_offset_ = 0;
     std::uint16_t hardware_id_ = 241;
     std::map<std::uint16_t, std::uint16_t> protected_;
     std::map<std::uint16_t, std::int32_t> passwords_;
