@@ -251,6 +251,8 @@ protected:
 
 TEST_F(DxfOracle, SampleFiles)
 {
+    if (!fs::is_directory(fs::path(QM_SAMPLES_DIR) / "dxf"))
+        GTEST_SKIP() << "no samples folder " << QM_SAMPLES_DIR;
     ASSERT_TRUE(Write(std::string("samples '") + QM_SAMPLES_DIR + "/dxf'")) << "dxf_oracle.py failed";
     int compared = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(QM_SAMPLES_DIR) / "dxf")) {

@@ -331,6 +331,7 @@ KindCounts CountKinds(const ImportResult& r)
 
 TEST(DxfSamples, EveryFileImportsWellFormed)
 {
+    SKIP_WITHOUT_SAMPLES();
     for (const fs::path& file : SampleFiles("dxf")) {
         Imported imported(ImportFormat::Dxf, file);
         EXPECT_EQ(test::CheckResult(imported.result), "") << file;
@@ -350,6 +351,7 @@ TEST(DxfSamples, EveryFileImportsWellFormed)
 
 TEST(DxfSamples, EntityCountsOfTheSampleReadme)
 {
+    SKIP_WITHOUT_SAMPLES();
     struct Case {
         const char* file;
         KindCounts counts;
@@ -372,6 +374,7 @@ TEST(DxfSamples, EntityCountsOfTheSampleReadme)
 
 TEST(DxfSamples, TheVersionLadderGivesOneDrawing)
 {
+    SKIP_WITHOUT_SAMPLES();
     // The same drawing saved from R13 to 2018: LWPOLYLINE or POLYLINE, CR LF
     // or LF, code pages or UTF-8, the rings agree.
     const std::vector<std::string> reference = [] {
@@ -396,6 +399,7 @@ TEST(DxfSamples, TheVersionLadderGivesOneDrawing)
 
 TEST(DxfSamples, ThroughTheExportsByExtension)
 {
+    SKIP_WITHOUT_SAMPLES();
     const ImportResult* r = impLoadFile((kSamples / "dxf/POLI-ALL210_12.DXF").c_str(), 1016.0);
     EXPECT_EQ(test::CheckResult(*r), "");
     EXPECT_NE(r->layers, nullptr);
