@@ -47,6 +47,7 @@ struct DxfDrawing {
     double offsetY = 0.0;
 };
 
+// One reader reads one drawing.
 class CDxfReader {
 public:
     // Reading gives up (nothing is returned) beyond maxSegments segments.
