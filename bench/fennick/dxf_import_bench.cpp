@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -160,7 +161,9 @@ void BM_DxflibReadsTheSameFile(benchmark::State& state)
         state.SkipWithError("the import's counts differ from dxflib's");
 }
 
-// The ENTITIES section's entities, halved or doubled, or every line end a lone CR.
+// The drawing with every second entity of its ENTITIES section (the mix of
+// lines and polylines kept), with each entity twice, or with every line end
+// a lone CR.
 std::string Variant(int kind)
 {
     const std::string& text = BigText();
@@ -174,18 +177,31 @@ std::string Variant(int kind)
         }
         return cr;
     }
-    const std::size_t begin = text.find("ENTITIES");
-    const std::size_t first = text.find("\n  0\n", begin);
-    const std::size_t end = text.find("\n  0\nENDSEC", first);
-    if (begin == std::string::npos || first == std::string::npos || end == std::string::npos)
+    const std::string start = "\n  0\n";
+    const std::size_t section = text.find("ENTITIES");
+    const std::size_t first = text.find(start, section);
+    const std::size_t end = text.find(start + "ENDSEC", first);
+    if (section == std::string::npos || first == std::string::npos || end == std::string::npos)
         return {};
-    const std::string entities = text.substr(first, end - first);
-    const std::string head = text.substr(0, first), tail = text.substr(end);
-    if (kind == 1) {
-        const std::size_t half = entities.find("\n  0\n", entities.size() / 2);
-        return head + entities.substr(0, half) + tail;
+    std::string out = text.substr(0, first);
+    out.reserve(text.size() * 2);
+    bool keep = true;
+    for (std::size_t at = first; at < end;) {
+        std::size_t next = text.find(start, at + 1);
+        // VERTEX and SEQEND belong to the entity before them.
+        while (next < end && (text.compare(next + start.size(), 6, "VERTEX") == 0 ||
+                              text.compare(next + start.size(), 6, "SEQEND") == 0))
+            next = text.find(start, next + 1);
+        next = std::min(next, end);
+        const std::string_view entity(text.data() + at, next - at);
+        if (kind == 2)
+            out.append(entity).append(entity);
+        else if (keep)
+            out.append(entity);
+        keep = !keep;
+        at = next;
     }
-    return head + entities + entities + tail;
+    return out + text.substr(end);
 }
 
 void BM_DxfBytesToRings(benchmark::State& state)
