@@ -58,9 +58,10 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
     shapes = Join(shapes);
     SplitAtCrossings(shapes, side);
 
+    const TooCloseTest tooClose(vertices, distance);
     std::vector<CShape*> kept;
     for (CShape* s : shapes) {
-        if (IsOffsetTooClose(*s, vertices, distance))
+        if (tooClose(*s))
             delete s;
         else
             kept.push_back(s);

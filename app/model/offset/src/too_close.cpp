@@ -34,11 +34,11 @@ double TooCloseLimit(float distance)
     return d - std::max(0.02 * d, 0.02);
 }
 
-bool IsPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance)
+TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance)
+    : vertices_(vertices), limit_(TooCloseLimit(distance))
 {
-    const double limit = TooCloseLimit(distance);
-    if (!(limit > 0) || vertices.size() < 2 || points.empty())
-        return false;
+    if (!(limit_ > 0) || vertices.size() < 2)
+        return;
     std::vector<GridSegment> segments;
     segments.reserve(vertices.size() - 1);
     double extent = 0.0;
@@ -46,10 +46,19 @@ bool IsPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::
         segments.push_back({vertices[k - 1], vertices[k]});
         extent = std::max({extent, std::fabs(static_cast<double>(vertices[k].x)), std::fabs(static_cast<double>(vertices[k].y))});
     }
-    const SegmentGrid grid(segments, 1e-6 * (1.0 + extent), limit);
+    grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
+}
+
+TooCloseTest::~TooCloseTest() = default;
+
+bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
+{
+    if (!grid_)
+        return false;
+    const double limit = limit_;
     for (qm::PointF q : points) {
-        const bool near = grid.AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, [&](std::uint32_t i) {
-            return DistanceToSegment(q, segments[i].a, segments[i].b) < limit;
+        const bool near = grid_->AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, [&](std::uint32_t i) {
+            return DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit;
         });
         if (near)
             return true;
@@ -57,9 +66,19 @@ bool IsPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::
     return false;
 }
 
-bool IsOffsetTooClose(const CShape& shape, std::span<const qm::PointF> vertices, float distance)
+bool TooCloseTest::operator()(const CShape& shape) const
 {
     qm::Path flat = shape.GetPath();
     flat.Flatten(kTooCloseFlatness);
-    return IsPolylineTooClose(flat.Points(), vertices, distance);
+    return (*this)(flat.Points());
+}
+
+bool IsPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance)
+{
+    return TooCloseTest(vertices, distance)(points);
+}
+
+bool IsOffsetTooClose(const CShape& shape, std::span<const qm::PointF> vertices, float distance)
+{
+    return TooCloseTest(vertices, distance)(shape);
 }
