@@ -7,16 +7,6 @@
 
 namespace offset_test {
 
-qm::Path PolylinePath(const Points& points, bool closed)
-{
-    qm::Path path;
-    if (!points.empty())
-        path.AddLines(points);
-    if (closed)
-        path.CloseFigure();
-    return path;
-}
-
 Points Square(float x, float y, float side, bool clockwiseOnScreen)
 {
     Points p{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
