@@ -51,6 +51,40 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance)
 
 TooCloseTest::~TooCloseTest() = default;
 
+namespace {
+
+// DistanceToSegment(q, a, b) < limit, with squared distances deciding the
+// clear cases and the distance itself the rest.
+bool Within(qm::PointF q, qm::PointF a, qm::PointF b, double limit)
+{
+    constexpr double kSure = 1e-9;
+    const double limit2 = limit * limit;
+    const auto decide = [&](double d2, double scale) {
+        if (d2 < limit2 * scale * (1 - kSure))
+            return 1;
+        if (d2 > limit2 * scale * (1 + kSure))
+            return 0;
+        return -1;
+    };
+    const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+    const double sx = static_cast<double>(q.x) - a.x, sy = static_cast<double>(q.y) - a.y;
+    int sure;
+    if (sx * ex + sy * ey <= 0) {
+        sure = decide(sx * sx + sy * sy, 1);
+    } else {
+        const double tx = static_cast<double>(b.x) - q.x, ty = static_cast<double>(b.y) - q.y;
+        if (tx * ex + ty * ey <= 0) {
+            sure = decide(tx * tx + ty * ty, 1);
+        } else {
+            const double c = ex * ty - ey * tx;
+            sure = decide(c * c, ex * ex + ey * ey);
+        }
+    }
+    return sure >= 0 ? sure == 1 : DistanceToSegment(q, a, b) < limit;
+}
+
+} // namespace
+
 bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
 {
     if (!grid_)
@@ -58,7 +92,7 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
     const double limit = limit_;
     for (qm::PointF q : points) {
         const bool near = grid_->AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, [&](std::uint32_t i) {
-            return DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit;
+            return Within(q, vertices_[i], vertices_[i + 1], limit);
         });
         if (near)
             return true;
