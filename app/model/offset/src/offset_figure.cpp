@@ -66,8 +66,14 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
         else
             kept.push_back(s);
     }
-    for (CShape* s : Join(kept))
-        results.push_back(s);
+    // The offset of a closed figure is made of closed outlines; a stretch
+    // left open after the join is a fragment of the crossing cuts.
+    for (CShape* s : Join(kept)) {
+        if (figure.closed && !s->IsClosed())
+            delete s;
+        else
+            results.push_back(s);
+    }
 }
 
 } // namespace offset_detail

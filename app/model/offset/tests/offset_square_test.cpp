@@ -164,16 +164,25 @@ TEST(OffsetSmallInput, ShortSegmentsAndPointsGiveNothing)
     EXPECT_EQ(none.size(), 0u);
 }
 
-TEST(OffsetSmallInput, ClosingSegmentOfAtMost002ContributesNothing)
+TEST(OffsetSmallInput, ShortSegmentsAndShortClosingSegmentsGetNoOffset)
 {
-    // An open-looking U closed by a 0.02 gap: no offset runs along the gap.
-    const Points u{{0, 0}, {0, 30}, {30, 30}, {30, 0}, {0.02f, 0}};
-    Results out;
-    Offset(CShape(PolylinePath(u, true)), OFFSET_OUTSIDE, OFFSET_CORNER_LINE, 1, out);
-    ASSERT_GE(out.size(), 1u);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        for (qm::PointF p : out[i].GetPath().Points())
-            EXPECT_FALSE(p.x > 0.5f && p.x < 29.5f && p.y < 0) << p.x << ", " << p.y;
+    struct Case {
+        const char* name;
+        Points points;
+        bool closed;
+        std::size_t edges;
+    };
+    const Case cases[] = {
+        {"segment of 0.00499", {{0, 0}, {10, 0}, {10.00499f, 0}}, false, 1},
+        {"segment of 0.00501", {{0, 0}, {10, 0}, {10.00501f, 0}}, false, 2},
+        {"closing segment of 0.02", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0.02f, 0}}, true, 4},
+        {"closing segment of 0.0201", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0.0201f, 0}}, true, 5},
+        {"open: no closing segment", {{0, 0}, {0, 10}, {10, 10}}, false, 2},
+    };
+    for (const Case& c : cases) {
+        const auto edges = offset_detail::OffsetEdges(c.points, c.closed, 0, 1);
+        EXPECT_EQ(edges.size(), c.edges) << c.name;
+    }
 }
 
 TEST(OffsetBadInput, DistancesKindsAndImagesGiveNothing)
