@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kSourceDuplicate = 0.05;
 constexpr float kJoinTolerance = 0.0001f;
+constexpr float kClosingTolerance = 0.001f;
 
 // Joins the shapes; the absorbed ones are deleted.
 std::vector<CShape*> Join(const std::vector<CShape*>& shapes)
@@ -37,6 +38,16 @@ std::vector<qm::PointF> SourceVertices(const std::vector<OffsetEdge>& edges, boo
     if (closed)
         vertices.push_back(edges.front().sourceStart);
     return vertices;
+}
+
+// The offset of a closed figure is made of closed outlines: one whose ends
+// missed the join tolerance only by float rounding (far from the origin,
+// floats are 0.0001 apart) is closed.
+void CloseNearlyClosed(CShape& shape)
+{
+    const auto pts = shape.GetPath().Points();
+    if (pts.size() > 2 && EndsMatch(pts.front(), pts.back(), kClosingTolerance))
+        shape.CloseFigure();
 }
 
 } // namespace
@@ -66,13 +77,10 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
         else
             kept.push_back(s);
     }
-    // The offset of a closed figure is made of closed outlines; a stretch
-    // left open after the join is a fragment of the crossing cuts.
     for (CShape* s : Join(kept)) {
         if (figure.closed && !s->IsClosed())
-            delete s;
-        else
-            results.push_back(s);
+            CloseNearlyClosed(*s);
+        results.push_back(s);
     }
 }
 

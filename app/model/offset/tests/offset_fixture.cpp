@@ -50,6 +50,8 @@ void ReadCase(std::istringstream& words, OffsetCase& c)
         }
         else if (key == "oracle")
             c.oracle = value == "yes";
+        else if (key == "fragments")
+            c.fragments = std::stoi(value);
         else if (key == "area")
             c.areaTolerance = std::stod(value);
         else

@@ -12,6 +12,7 @@
 //        (o: same, other or any: the turn of each ring against its source,
 //        one word for all rings or one a ring in result order)
 //        oracle=yes|no area=<relative area tolerance>
+//        fragments=<open results of a closed source, and why, in a comment>
 // A case that leaves the oracle out says why in a comment above it.
 #pragma once
 
@@ -34,6 +35,7 @@ struct OffsetCase {
     std::vector<std::string> orient{"same"};
     bool oracle = false;
     double areaTolerance = 0.01;
+    int fragments = 0;
 };
 
 struct Fixture {

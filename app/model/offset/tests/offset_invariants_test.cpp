@@ -61,9 +61,13 @@ void CheckDistances(const OffsetCase& c, const Outcome& o)
 void CheckRings(const OffsetCase& c, const Outcome& o)
 {
     const bool closedSource = !o.source.empty() && o.source.front().closed;
+    int open = 0;
     for (std::size_t i = 0; i < o.results.size() && closedSource; ++i) {
         const Ring& r = o.results[i];
-        EXPECT_TRUE(r.closed) << c.name;
+        if (!r.closed) {
+            ++open;
+            continue;
+        }
         // One word for all rings, or one a ring in result order.
         const std::string want = c.orient.size() == 1 ? c.orient[0] : i < c.orient.size() ? c.orient[i] : "?";
         if (want == "any")
@@ -74,6 +78,7 @@ void CheckRings(const OffsetCase& c, const Outcome& o)
     }
     if (!closedSource)
         return;
+    EXPECT_EQ(open, c.fragments) << c.name;
     if (c.kind == OFFSET_OUTSIDE) {
         // Each source figure lies within one of the rings.
         for (const Ring& s : o.source) {
