@@ -1,6 +1,7 @@
 // Offsetting many small letter-like outlines, and one long spline outline.
 #include "bench_support/peak_memory.h"
 #include "offset/offset_shapes.h"
+#include "offset_test_util.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -23,35 +24,6 @@ std::size_t FlatCount(const qm::Path& path)
     return flat.PointCount();
 }
 
-// A closed outline of lines and Beziers around (cx, cy): a straight stem,
-// then bowls whose handles pull in and out.
-qm::Path Letter(std::mt19937& rng, float cx, float cy)
-{
-    std::uniform_real_distribution<float> radius(2.5f, 5.0f), pull(-0.6f, 0.6f);
-    const int n = 10 + static_cast<int>(rng() % 20);
-    std::vector<qm::PointF> a;
-    for (int i = 0; i < n; ++i) {
-        const double t = 2 * kPi * i / n;
-        const float r = radius(rng);
-        a.push_back({cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t))});
-    }
-    qm::Path path;
-    path.AddLines({&a[0], 1});
-    for (int i = 0; i < n; ++i) {
-        const qm::PointF p = a[i], q = a[(i + 1) % n];
-        if (i % 3 == 0) {
-            path.AddLine(p.x, p.y, q.x, q.y);
-            continue;
-        }
-        const float k = pull(rng);
-        const qm::PointF c1{p.x + (q.x - p.x) / 3 + (cx - p.x) * k, p.y + (q.y - p.y) / 3 + (cy - p.y) * k};
-        const qm::PointF c2{q.x - (q.x - p.x) / 3 + (cx - q.x) * k, q.y - (q.y - p.y) / 3 + (cy - q.y) * k};
-        path.AddBezier(p, c1, c2, q);
-    }
-    path.CloseFigure();
-    return path;
-}
-
 // 10k outlines of 100 to 300 points once flattened at 0.01.
 const std::vector<std::unique_ptr<CShape>>& Letters()
 {
@@ -61,7 +33,7 @@ const std::vector<std::unique_ptr<CShape>>& Letters()
         long rejected = 0;
         while (out.size() < 10000) {
             const float cx = 12.0f * static_cast<float>(out.size() % 100), cy = 12.0f * static_cast<float>(out.size() / 100);
-            qm::Path path = Letter(rng, cx, cy);
+            qm::Path path = offset_test::LetterOutline(rng, cx, cy);
             const std::size_t n = FlatCount(path);
             if (n >= 100 && n <= 300)
                 out.push_back(std::make_unique<CShape>(path));

@@ -278,43 +278,15 @@ TEST(OffsetArcCorner, NearlyStraightCornerOfTheWrongSignGetsAStraightJoin)
     }
 }
 
-// A letter-like outline of lines and Beziers around (cx, cy).
-qm::Path Letter(std::mt19937& rng, float cx, float cy)
-{
-    std::uniform_real_distribution<float> radius(2.5f, 5.0f), pull(-0.6f, 0.6f);
-    const int n = 10 + static_cast<int>(rng() % 20);
-    Points a;
-    for (int i = 0; i < n; ++i) {
-        const double t = 2 * 3.141592653589793 * i / n;
-        const float r = radius(rng);
-        a.push_back({cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t))});
-    }
-    qm::Path path;
-    path.AddLines({&a[0], 1});
-    for (int i = 0; i < n; ++i) {
-        const qm::PointF p = a[i], q = a[(i + 1) % n];
-        if (i % 3 == 0) {
-            path.AddLine(p.x, p.y, q.x, q.y);
-            continue;
-        }
-        const float k = pull(rng);
-        const qm::PointF c1{p.x + (q.x - p.x) / 3 + (cx - p.x) * k, p.y + (q.y - p.y) / 3 + (cy - p.y) * k};
-        const qm::PointF c2{q.x - (q.x - p.x) / 3 + (cx - q.x) * k, q.y - (q.y - p.y) / 3 + (cy - q.y) * k};
-        path.AddBezier(p, c1, c2, q);
-    }
-    path.CloseFigure();
-    return path;
-}
-
 TEST(OffsetFarOut, OutlinesOfClosedShapesStillClose)
 {
     // Beyond 1024 mm floats lie 0.0001 apart: the closing arc's end and
     // the ends of joined pieces may miss each other by more than the join
-    // tolerance. Before the mend about one outline in twenty stayed open.
+    // tolerance; without the fix about one outline in twenty stayed open.
     std::mt19937 rng(5);
     int outlines = 0;
     for (int round = 0; round < 1000; ++round) {
-        const CShape shape(Letter(rng, 1000 + 12.0f * static_cast<float>(round % 50), 1000 + 12.0f * static_cast<float>(round / 50)));
+        const CShape shape(LetterOutline(rng, 1000 + 12.0f * static_cast<float>(round % 50), 1000 + 12.0f * static_cast<float>(round / 50)));
         Results out;
         Offset(shape, OFFSET_OUTSIDE, OFFSET_CORNER_ARC, 0.5f, out);
         for (std::size_t i = 0; i < out.size(); ++i)

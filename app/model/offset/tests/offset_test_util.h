@@ -7,6 +7,7 @@
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
+#include <random>
 #include <vector>
 
 namespace offset_test {
@@ -34,6 +35,10 @@ public:
 
     CShapeList list;
 };
+
+// A closed letter-like outline around (cx, cy), about 5 to 10 mm across:
+// lines and Bezier bowls whose handles pull in or out.
+qm::Path LetterOutline(std::mt19937& rng, float cx, float cy);
 
 // Runs OffsetShapes on the shapes.
 void Offset(const std::vector<const CShape*>& shapes, int kind, int corner, float distance, Results& out);
