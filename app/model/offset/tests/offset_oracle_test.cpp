@@ -38,7 +38,7 @@ double Length(const Points& p)
     return len;
 }
 
-Measure Ours(const CShape& shape, int kind, int corner, float d)
+[[maybe_unused]] Measure Ours(const CShape& shape, int kind, int corner, float d)
 {
     Results out;
     Offset(shape, kind, corner, d, out);
