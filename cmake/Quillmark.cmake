@@ -1,6 +1,9 @@
 # Shared build settings for every target of the suite.
 
-if(QM_SANITIZE)
+if(QM_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(QM_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -37,15 +40,24 @@ endfunction()
 # qm_add_fuzz_replay(NAME name SOURCE fuzz_target.cpp CORPUS dir LIBS ...)
 # A fuzz target (LLVMFuzzerTestOneInput) built with a plain main that replays
 # every file of its seed corpus; ctest runs it, under the sanitizers in that build.
+# With QM_FUZZ it is a libFuzzer program instead (scripts/fuzz.sh runs it), and
+# ctest replays the corpus through libFuzzer.
 function(qm_add_fuzz_replay)
   cmake_parse_arguments(F "" "NAME;SOURCE;CORPUS" "LIBS" ${ARGN})
   if(NOT QM_BUILD_TESTS)
     return()
   endif()
-  add_executable(${F_NAME} ${F_SOURCE} ${CMAKE_SOURCE_DIR}/platform/fuzz/replay_main.cpp)
+  if(QM_FUZZ)
+    add_executable(${F_NAME} ${F_SOURCE})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-targets/${F_NAME}.corpus "${F_CORPUS}")
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} -runs=0 ${F_CORPUS})
+  else()
+    add_executable(${F_NAME} ${F_SOURCE} ${CMAKE_SOURCE_DIR}/platform/fuzz/replay_main.cpp)
+    add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${F_CORPUS})
+  endif()
   qm_warnings(${F_NAME})
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
-  add_test(NAME ${F_NAME} COMMAND ${F_NAME} ${F_CORPUS})
   set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 300)
 endfunction()
 

@@ -153,13 +153,13 @@ void BM_OneCell(benchmark::State& state) {
 }
 
 void BM_ReferenceDefaultBands(benchmark::State& state) {
-    Run(state, 5.0, 2.0, [](PathObject* r) { return tressle::test::ReferenceSweep(r, {1, 0, 0.0, 0.0, 0.0}); });
+    Run(state, 5.0, 2.0, [](PathObject* r) { return tressle::test::ReferenceSweep(r, {1, 0, true, 0.0, 0.0, 0.0, 0.0}); });
 }
 void BM_ReferenceBands100(benchmark::State& state) {
-    Run(state, 5.0, 2.0, [](PathObject* r) { return tressle::test::ReferenceSweep(r, {1, 0, 100.0, 0.0, 0.0}); });
+    Run(state, 5.0, 2.0, [](PathObject* r) { return tressle::test::ReferenceSweep(r, {1, 0, false, 100.0, 100.0, 0.0, 0.0}); });
 }
 void BM_ReferenceOneCell(benchmark::State& state) {
-    Run(state, 0.9, 0.3, [](PathObject* r) { return tressle::test::ReferenceSweep(r, {1, 0, 100.0, 0.0, 0.0}); });
+    Run(state, 0.9, 0.3, [](PathObject* r) { return tressle::test::ReferenceSweep(r, {1, 0, false, 100.0, 100.0, 0.0, 0.0}); });
 }
 void BM_FastDefaultBands(benchmark::State& state) {
     Run(state, 5.0, 2.0, [](PathObject* r) { return Fast(r, {0, 0.0}); });

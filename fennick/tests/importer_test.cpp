@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace fennick {
 namespace {
 
@@ -75,6 +77,15 @@ TEST(Exports, UnreadableFilesAndUnknownExtensionsGiveTheEmptyResult)
         EXPECT_TRUE(IsEmpty(r)) << path;
     }
     EXPECT_TRUE(IsEmpty(impLoadFile(nullptr, 1016.0)));
+    EXPECT_EQ(impReleaseFile(), 1);
+}
+
+TEST(Exports, ANamedPipeGivesTheEmptyResultWithoutWaitingForAWriter)
+{
+    test::TempDir dir;
+    const std::string path = (dir.path() / "x.plt").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_TRUE(IsEmpty(impLoadFile(path.c_str(), 1016.0)));
     EXPECT_EQ(impReleaseFile(), 1);
 }
 

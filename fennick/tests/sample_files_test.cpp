@@ -33,6 +33,11 @@ std::vector<std::uint8_t> Bytes(const fs::path& file)
     return data;
 }
 
+// A test of the shared sample drawings shows as skipped, not passed, without them.
+#define SKIP_WITHOUT_SAMPLES()                                                                                        \
+    if (!fs::is_directory(kSamples))                                                                                   \
+    GTEST_SKIP() << "no samples folder " << kSamples
+
 // Every drawing of a sample folder (its README excepted).
 std::vector<fs::path> SampleFiles(const char* folder)
 {
@@ -67,6 +72,7 @@ Box Bounds(const ImportResult& r)
 
 TEST(PltSamples, EveryFileImportsWellFormed)
 {
+    SKIP_WITHOUT_SAMPLES();
     for (const fs::path& file : SampleFiles("plt")) {
         Imported imported(ImportFormat::Plt, file);
         EXPECT_EQ(test::CheckResult(imported.result), "") << file;
@@ -76,6 +82,7 @@ TEST(PltSamples, EveryFileImportsWellFormed)
 
 TEST(PltSamples, SevenPensDrawSevenConcentricBoxes)
 {
+    SKIP_WITHOUT_SAMPLES();
     Imported imported(ImportFormat::Plt, kSamples / "plt/colors.hp");
     EXPECT_EQ(imported.colours(),
               (std::vector<std::uint32_t>{0, 0xFF0000, 0x0000FF, 0x00FF00, 0xFF00FF, 0x00FFFF, 0xFFFF00}));
@@ -94,6 +101,7 @@ TEST(PltSamples, SevenPensDrawSevenConcentricBoxes)
 
 TEST(PltSamples, EveryPenDownOfACuttingPlotterFileIsASegment)
 {
+    SKIP_WITHOUT_SAMPLES();
     // Counts of PD commands, one pair each, read from the files.
     struct Case {
         const char* file;
@@ -109,6 +117,7 @@ TEST(PltSamples, EveryPenDownOfACuttingPlotterFileIsASegment)
 
 TEST(PltSamples, CadPlotterOutputBehindDeviceControlIsPenOne)
 {
+    SKIP_WITHOUT_SAMPLES();
     Imported imported(ImportFormat::Plt, kSamples / "plt/acad.hp");
     EXPECT_EQ(test::CountGroups(imported.result.layers), 1);
     EXPECT_EQ(imported.colours(), std::vector<std::uint32_t>{0});
@@ -176,6 +185,7 @@ std::size_t CountStitchRuns(const std::vector<std::uint8_t>& data)
 
 TEST(DstSamples, SizeMatchesTheHeaderAndRunsMatchTheJumps)
 {
+    SKIP_WITHOUT_SAMPLES();
     for (const fs::path& file : SampleFiles("dst")) {
         const std::vector<std::uint8_t> data = Bytes(file);
         const DstHeader header = ReadDstHeader(data);
@@ -207,6 +217,7 @@ Box ReadBoundingBox(const std::vector<std::uint8_t>& data)
 
 TEST(AiSamples, IllustratorFilesImportInsideTheirBoundingBox)
 {
+    SKIP_WITHOUT_SAMPLES();
     for (const char* name : {"ai/logo.eps", "ai/dccpaper-by.eps", "ai/fithesis-base.eps", "ai/probe.ai"}) {
         const Box points = ReadBoundingBox(Bytes(kSamples / name));
         Imported imported(ImportFormat::Ai, kSamples / name);
@@ -226,6 +237,7 @@ TEST(AiSamples, IllustratorFilesImportInsideTheirBoundingBox)
 
 TEST(AiSamples, ThroughTheExportsByExtension)
 {
+    SKIP_WITHOUT_SAMPLES();
     test::TempDir dir;
     // A rectangle of four sides filled and stroked in the second colour.
     const ImportResult* r = impLoadFile((kSamples / "ai/probe.ai").c_str(), 1016.0);

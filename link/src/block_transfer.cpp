@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "command_message.h"
+#include "link_seams.h"
 #include "message_builders.h"
 #include "profile/file_bytes.h"
 
@@ -164,7 +165,7 @@ int UploadBlocks(ControllerLink& link, std::uint16_t code, std::uint8_t* buffer,
     received = 0;
     if (buffer == nullptr || capacity == 0)
         return LINK_ERR_BAD_ARGUMENT;
-    std::uint16_t number = 0;
+    std::uint16_t number = seams::upload_block_offset();
     while (received < capacity) {
         link.set_progress(fraction(received, capacity));
         if (number == kLastBlock - 1)

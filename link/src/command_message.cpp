@@ -96,7 +96,7 @@ int MapReplyStatus(std::int32_t status)
         break;
     }
     const std::int64_t mapped = std::int64_t{LINK_ERR_STATUS_BASE} + status;
-    if (status <= 0 || mapped >= std::numeric_limits<std::int32_t>::max())
+    if (mapped == 0 || mapped > std::numeric_limits<std::int32_t>::max())
         return LINK_ERR_UNKNOWN_STATUS;
     return static_cast<int>(mapped);
 }

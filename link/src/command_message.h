@@ -58,8 +58,8 @@ private:
 };
 
 // Controller status to LinkError: 0 -> 0, 13 -> 13, 17 and 10100 -> 15,
-// 23 -> 16, 24 -> 17, n > 0 -> 100000 + n; anything that cannot be written
-// that way becomes LINK_ERR_UNKNOWN_STATUS, never success.
+// 23 -> 16, 24 -> 17, any other n -> 100000 + n. A sum that overflows an
+// int or would read as success becomes LINK_ERR_UNKNOWN_STATUS.
 int MapReplyStatus(std::int32_t status);
 
 } // namespace zentrac

@@ -10,6 +10,7 @@ namespace {
 std::atomic<std::uint16_t> g_tcp_port{kControllerTcpPort};
 std::atomic<std::int64_t> g_keep_alive_tick_us{kKeepAliveTick.count()};
 std::atomic<std::uint32_t> g_tick_offset{0};
+std::atomic<std::uint16_t> g_upload_block_offset{0};
 
 } // namespace
 
@@ -28,6 +29,9 @@ std::uint32_t tick_ms()
     return static_cast<std::uint32_t>(ms) + g_tick_offset.load();
 }
 
+void set_upload_block_offset(std::uint16_t offset) { g_upload_block_offset = offset; }
+std::uint16_t upload_block_offset() { return g_upload_block_offset; }
+
 void set_message_sequence(std::uint16_t value) { g_MessageSequence = value; }
 std::uint16_t message_sequence() { return g_MessageSequence; }
 
@@ -36,6 +40,7 @@ void reset()
     set_tcp_port(kControllerTcpPort);
     set_keep_alive_tick(kKeepAliveTick);
     set_tick_offset(0);
+    set_upload_block_offset(0);
 }
 
 } // namespace zentrac::seams

@@ -23,6 +23,11 @@ std::chrono::microseconds keep_alive_tick();
 void set_tick_offset(std::uint32_t offset);
 std::uint32_t tick_ms();
 
+// Upload block numbers start after this one (0: at block 1), so a test can
+// reach the end of the block counter in a few blocks.
+void set_upload_block_offset(std::uint16_t offset);
+std::uint16_t upload_block_offset();
+
 // The shared message sequence counter.
 void set_message_sequence(std::uint16_t value);
 std::uint16_t message_sequence();

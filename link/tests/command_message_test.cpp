@@ -25,12 +25,15 @@ TEST(MapReplyStatus, StatusesMapToTheirCodesAndNeverToSuccess)
         {5, 100005},
         {1, 100001},
         {INT32_MAX - 100001, INT32_MAX - 1},
-        {INT32_MAX - 100000, LINK_ERR_UNKNOWN_STATUS},
+        {INT32_MAX - 100000, INT32_MAX},
+        {INT32_MAX - 99999, LINK_ERR_UNKNOWN_STATUS}, // overflows
         {INT32_MAX, LINK_ERR_UNKNOWN_STATUS},
+        {-5, 99995},
+        {-1, 99999},
+        {-99999, 1},
         {-100000, LINK_ERR_UNKNOWN_STATUS}, // would read as success
-        {-99991, LINK_ERR_UNKNOWN_STATUS},  // would read as code 9
-        {-1, LINK_ERR_UNKNOWN_STATUS},
-        {INT32_MIN, LINK_ERR_UNKNOWN_STATUS},
+        {-100001, -1},
+        {INT32_MIN, INT32_MIN + 100000},
     };
     for (const auto& [status, code] : cases)
         EXPECT_EQ(MapReplyStatus(status), code) << status;

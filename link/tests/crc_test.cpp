@@ -3,6 +3,7 @@
 #include <random>
 
 #include "modbus_crc.h"
+#include "qm_test/random_seed.h"
 #include "sim_frame.h"
 #include "test_hex.h"
 
@@ -53,9 +54,9 @@ TEST(ModbusCrc, FramesOver128CoveredBytesCarryFFFF)
 
 TEST(ModbusCrc, LibraryAndSimulatorAgreeOnRandomFrames)
 {
-    const unsigned seed = std::random_device{}();
+    const std::uint64_t seed = qm::test::RandomSeed(4057);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     for (int i = 0; i < 5000; ++i) {
         std::vector<std::uint8_t> frame(1 + rng() % 300);
         for (auto& b : frame)

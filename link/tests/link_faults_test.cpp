@@ -20,7 +20,7 @@ struct FaultCase {
 
 TEST_F(FaultyController, EachFaultEndsItsRequestAndTheNextOneWorks)
 {
-    open(300);
+    open(50); // each silent case waits the whole timeout out
     controller_.set_state(3);
     const FaultCase cases[] = {
         {"no reply", {K::Silent}, LINK_ERR_NO_REPLY},

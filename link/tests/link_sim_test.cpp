@@ -64,7 +64,7 @@ TEST_F(LinkOverTcp, ControllerStatusesGiveTheirCodesAndLeaveTheOutputAlone)
     open();
     const std::pair<std::int64_t, int> cases[] = {
         {23, 16}, {10100, 15}, {17, 15}, {13, 13}, {24, 17}, {5, 100005},
-        {-100000, LINK_ERR_UNKNOWN_STATUS}, {2147483647, LINK_ERR_UNKNOWN_STATUS},
+        {-5, 99995}, {-100000, LINK_ERR_UNKNOWN_STATUS}, {2147483647, LINK_ERR_UNKNOWN_STATUS},
     };
     for (const auto& [status, code] : cases) {
         controller_.script(1000, {Fault::Kind::Status, status});

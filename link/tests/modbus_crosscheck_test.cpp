@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modbus_crc.h"
+#include "qm_test/random_seed.h"
 #include "sim_frame.h"
 #include "test_hex.h"
 
@@ -64,9 +65,9 @@ protected:
 
 TEST_F(LibmodbusOnPty, OurCrcEqualsTheChecksumLibmodbusAppends)
 {
-    const unsigned seed = std::random_device{}();
+    const std::uint64_t seed = qm::test::RandomSeed(8191);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     for (int i = 0; i < 3000; ++i) {
         std::vector<std::uint8_t> raw(2 + rng() % 127);
         for (auto& b : raw)

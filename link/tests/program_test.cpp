@@ -1,5 +1,6 @@
 // Program store, listing and run control against the simulated controller.
 #include <cstdio>
+#include <mutex>
 
 #include "test_hex.h"
 #include "transfer_fixture.h"
@@ -149,8 +150,11 @@ TEST_P(Programs, ShortRepliesAndFixedMessages)
     EXPECT_EQ(exists, 7);
 
     // File parameters: 34 bytes, the name cut to 15 characters, reserved bytes zero.
+    // The handler runs on the simulator's thread.
+    std::mutex seen_lock;
     sim::Bytes seen;
     controller_.set_command(205, {34, [&](sim::ControllerModel&, const sim::Request& r) {
+                                      std::lock_guard lock(seen_lock);
                                       seen = r.payload;
                                       return sim::Answer{};
                                   }});
@@ -158,8 +162,10 @@ TEST_P(Programs, ShortRepliesAndFixedMessages)
                                       return sim::Answer{0, sim::from_hex("00 00 C8 42")};
                                   }});
     ASSERT_EQ(QMXSetFileParaInt(handle_, "abcdefghijklmnopqrst", 3, 0x01020304), 0);
+    std::unique_lock lock(seen_lock);
     EXPECT_EQ(hex(seen), "03 00 00 00 04 03 02 01 00 00 00 00 "
                          "61 62 63 64 65 66 67 68 69 6A 6B 6C 6D 6E 6F 00");
+    lock.unlock();
     float f = 0;
     ASSERT_EQ(QMXGetFileParaFloat(handle_, "a", 3, &f), 0);
     EXPECT_EQ(f, 100.0f);

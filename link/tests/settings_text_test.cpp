@@ -14,8 +14,10 @@ namespace fs = std::filesystem;
 using ztest::hex;
 using ztest::with_sequence;
 
-// A locale with a decimal comma: an installed one, or one built once with
-// localedef into a temporary folder (removed at exit).
+// A locale with a decimal comma: an installed one, or one built with
+// localedef into the build's locale folder by the first test process that
+// needs it (into a folder of its own, then renamed, so parallel tests never
+// see half of it) and kept for every later run.
 class MadeLocale {
 public:
     MadeLocale()
@@ -25,20 +27,21 @@ public:
                 name_ = name;
                 return;
             }
-        folder_ = fs::temp_directory_path() / ("zentrac_locale_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (folder_ / "de_DE.UTF-8").string() +
-                                "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) == -1)
-            return;
-        ::setenv("LOCPATH", folder_.c_str(), 1);
+        const fs::path root = QM_LOCALE_DIR;
+        const fs::path locale = root / "de_DE.UTF-8";
+        std::error_code ec;
+        if (!fs::exists(locale / "LC_NUMERIC", ec)) {
+            const fs::path building = root / ("building." + std::to_string(::getpid()));
+            fs::create_directories(building, ec);
+            const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (building / "de_DE.UTF-8").string() +
+                                    "' >/dev/null 2>&1";
+            if (std::system(cmd.c_str()) != -1)
+                fs::rename(building / "de_DE.UTF-8", locale, ec); // fails when another process was first
+            fs::remove_all(building, ec);
+        }
+        ::setenv("LOCPATH", root.c_str(), 1);
         if (works("de_DE.UTF-8"))
             name_ = "de_DE.UTF-8";
-    }
-    ~MadeLocale()
-    {
-        if (!folder_.empty())
-            fs::remove_all(folder_);
     }
     const std::string& name() const { return name_; }
 
@@ -50,7 +53,6 @@ private:
         return ok;
     }
 
-    fs::path folder_;
     std::string name_;
 };
 
@@ -112,6 +114,8 @@ TEST_P(SettingsText, DownloadedTextReadsBackWithEveryEnding)
                 read_back_all(handle_, name);
         }
     }
+    if (!CommaLocale().active())
+        GTEST_SKIP() << "read back under the C locale only: no locale with a decimal comma could be made";
 }
 
 TEST_P(SettingsText, StringReaderStripsOnlyALineEnd)

@@ -273,19 +273,20 @@ TEST_P(Transfers, GarbledUploadsFailWithTheAbort)
     EXPECT_EQ(buffer, pattern(5000));
 }
 
-// 65 536 exchanges: over TCP only, to stay quick.
-class TransfersOverTcp : public Transfers {};
-
-TEST_P(TransfersOverTcp, UploadStopsBeforeTheBlockCounterWraps)
+TEST_P(Transfers, UploadStopsBeforeTheBlockCounterWraps)
 {
-    // 65 535 one-byte blocks would need block number 0xFFFF, the abort.
-    store_.add_program("p", pattern(65535));
+    // Blocks numbered from 0xFFF1: the upload must stop after block 0xFFFE,
+    // since the next number, 0xFFFF, is the abort.
+    zentrac::seams::set_upload_block_offset(0xFFF0);
+    store_.set_upload_block_offset(0xFFF0);
+    store_.add_program("p", pattern(100));
     store_.set_upload_shape({1, 0, 0, false, false});
-    sim::Bytes buffer(65535);
+    sim::Bytes buffer(100);
     std::uint32_t size = 0;
-    EXPECT_EQ(QMXUpProgramToMem(handle_, buffer.data(), 65535, "p", &size), LINK_ERR_NO_TRANSPORT);
+    EXPECT_EQ(QMXUpProgramToMem(handle_, buffer.data(), 100, "p", &size), LINK_ERR_NO_TRANSPORT);
     EXPECT_EQ(store_.aborts(), 1u);
-    EXPECT_EQ(requests_of(1005).size(), 1u + 65534u + 1u);
+    EXPECT_EQ(requests_of(1005).size(), 1u + 14u + 1u);
+    EXPECT_EQ(size, 14u);
 }
 
 TEST_P(Transfers, FailedUploadLeavesNoFileAndKeepsTheOldOne)
@@ -352,6 +353,5 @@ TEST(ControllerFileName, NeverLeavesTheChosenFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Over, Transfers, ztest::kBothTransports, ztest::transport_name);
-INSTANTIATE_TEST_SUITE_P(Over, TransfersOverTcp, ::testing::Values(ztest::Transport::Tcp), ztest::transport_name);
 
 } // namespace

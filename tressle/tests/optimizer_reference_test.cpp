@@ -6,6 +6,7 @@
 #include <random>
 
 #include "path_optimizer.h"
+#include "qm_test/random_seed.h"
 #include "reference_containment.h"
 #include "reference_order.h"
 #include "ring_fixtures.h"
@@ -16,26 +17,24 @@ namespace {
 using test::Ring;
 using test::RingSnapshot;
 
-std::uint64_t Seed() {
-    const std::uint64_t seed = std::random_device{}();
-    std::printf("random seed %llu\n", static_cast<unsigned long long>(seed));
-    return seed;
-}
+std::uint64_t Seed() { return qm::test::RandomSeed(31337); }
 
 TEST(OptimizerReference, CellSweepAgreesExactlyWithThePlainSweep) {
     const std::uint64_t seed = Seed();
     std::mt19937_64 rng(seed);
     std::uniform_int_distribution<int> count(1, 160);
-    const double bands[] = {0.0, 5.0, 30.0, 100.0};
-    for (int round = 0; round < 120; ++round) {
+    // {cell width, band height}; 0 takes the default bands.
+    const double bands[][2] = {{0.0, 0.0}, {5.0, 5.0}, {30.0, 30.0}, {100.0, 100.0}, {7.0, 45.0}, {60.0, 12.5}};
+    for (int round = 0; round < 144; ++round) {
         Ring fast = test::RandomRing(rng, count(rng), true);
         Ring slow = fast.Copy();
         std::vector<const PathObject*> fastIds, slowIds;
         for (PathObject* o : fast.Objects()) fastIds.push_back(o);
         for (PathObject* o : slow.Objects()) slowIds.push_back(o);
-        const double band = bands[round % 4];
-        const int autoStart = (round / 4) % 2;
-        const int side = (round / 8) % 2;
+        const double width = bands[round % 6][0];
+        const double height = bands[round % 6][1];
+        const int autoStart = (round / 6) % 2;
+        const int side = (round / 12) % 2;
         std::uniform_real_distribution<double> at(-50.0, 450.0);
         const double sx = at(rng), sy = at(rng);
 
@@ -45,15 +44,16 @@ TEST(OptimizerReference, CellSweepAgreesExactlyWithThePlainSweep) {
         o.startSide = side;
         o.startX = sx;
         o.startY = sy;
-        if (band > 0) {
-            o.cellWidth = o.bandHeight = band;
+        if (width > 0) {
+            o.cellWidth = width;
+            o.bandHeight = height;
             o.defaultBands = 0;
         }
         fast.head = o.Optimize(fast.head);
-        slow.head = test::ReferenceSweep(slow.head, {autoStart, side, band, sx, sy});
+        slow.head = test::ReferenceSweep(slow.head, {autoStart, side, width == 0, width, height, sx, sy});
         ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
-            << "seed " << seed << " round " << round << " band " << band << " autoStart " << autoStart
-            << " side " << side;
+            << "seed " << seed << " round " << round << " cells " << width << " x " << height << " autoStart "
+            << autoStart << " side " << side;
     }
 }
 
@@ -74,9 +74,9 @@ TEST(OptimizerReference, ContainmentAgreesExactlyWithThePlainOrder) {
         settings.sweep.startSide = (round / 2) % 2;
         settings.sweep.start = {static_cast<double>(round * 7 % 400), static_cast<double>(round * 13 % 400)};
         settings.defaultBands = (round / 4) % 2 == 0;
-        settings.sweep.sizes = {25.0, 25.0};
+        settings.sweep.sizes = (round / 8) % 2 == 0 ? BandSizes{25.0, 25.0} : BandSizes{40.0, 15.0};
         fast.head = LinkRing(OrderInnerToOuter(fast.Objects(), settings));
-        slow.head = LinkRing(test::ReferenceInnerToOuter(slow.Objects(), settings));
+        slow.head = test::ReferenceLink(test::ReferenceInnerToOuter(slow.Objects(), settings));
         ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
             << "seed " << seed << " round " << round;
     }
@@ -104,9 +104,9 @@ TEST(OptimizerReference, LargeLayersAgreeExactlyWithThePlainOrder) {
             ContainmentSettings settings;
             settings.sweep.autoStart = o.autoStart != 0;
             settings.sweep.start = {o.startX, o.startY};
-            slow.head = LinkRing(test::ReferenceInnerToOuter(slow.Objects(), settings));
+            slow.head = test::ReferenceLink(test::ReferenceInnerToOuter(slow.Objects(), settings));
         } else {
-            slow.head = test::ReferenceSweep(slow.head, {o.autoStart, 0, 0.0, o.startX, o.startY});
+            slow.head = test::ReferenceSweep(slow.head, {o.autoStart, 0, true, 0.0, 0.0, o.startX, o.startY});
         }
         ASSERT_EQ(test::Signature(fast.head, fastIds), test::Signature(slow.head, slowIds))
             << "seed " << seed << " round " << round;

@@ -1,12 +1,12 @@
 #include "reference_order.h"
 
-#include <algorithm>
 #include <cmath>
 #include <list>
-#include <vector>
 
 namespace tressle::test {
 namespace {
+
+constexpr double kMargin = 100.0; // the first cell and row reach this far beyond the box
 
 struct P {
     double x, y;
@@ -15,25 +15,32 @@ struct P {
 P Start(const PathObject* o) { return {o->segments->startX, o->segments->startY}; }
 P End(const PathObject* o) { return {o->segments->prev->endX, o->segments->prev->endY}; }
 bool Closed(const PathObject* o) { return Start(o).x == End(o).x && Start(o).y == End(o).y; }
-double D2(P a, P b) {
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    return dx * dx + dy * dy;
+double D2(P a, P b) { return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y); }
+
+// v within the bounds b1, b2 taken whichever way they come, bounds included.
+bool Within(double v, double b1, double b2) {
+    const double low = b1 < b2 ? b1 : b2;
+    const double high = b1 < b2 ? b2 : b1;
+    return v >= low && v <= high;
 }
 
-bool Within(double v, double b1, double b2) { return v >= std::min(b1, b2) && v <= std::max(b1, b2); }
+struct Cell {
+    double x1, x2, y1, y2;
+};
 
-bool InCell(const PathObject* o, bool autoStart, double x1, double x2, double y1, double y2) {
+bool InCell(const PathObject* o, bool autoStart, const Cell& c) {
     const P s = Start(o);
-    if (Within(s.x, x1, x2) && Within(s.y, y1, y2)) return true;
+    if (Within(s.x, c.x1, c.x2) && Within(s.y, c.y1, c.y2)) return true;
     if (!autoStart) return false;
     const P e = End(o);
-    if (Within(e.x, x1, x2) && Within(e.y, y1, y2)) return true;
-    return Closed(o) && o->maxX >= std::min(x1, x2) && o->minX <= std::max(x1, x2) &&
-           o->maxY >= std::min(y1, y2) && o->minY <= std::max(y1, y2);
+    if (Within(e.x, c.x1, c.x2) && Within(e.y, c.y1, c.y2)) return true;
+    if (!Closed(o)) return false;
+    const double lowX = c.x1 < c.x2 ? c.x1 : c.x2, highX = c.x1 < c.x2 ? c.x2 : c.x1;
+    const double lowY = c.y1 < c.y2 ? c.y1 : c.y2, highY = c.y1 < c.y2 ? c.y2 : c.y1;
+    return !(o->maxX < lowX) && !(o->minX > highX) && !(o->maxY < lowY) && !(o->minY > highY);
 }
 
-// Candidate start: head segment, reverse flag, distance.
+// The candidate start of one object: head segment, reverse flag, distance.
 struct Choice {
     PathSegment* seg;
     bool reverse;
@@ -55,7 +62,7 @@ Choice Choose(PathObject* o, bool autoStart, P p) {
     return c;
 }
 
-void Greedy(std::list<PathObject*>& cell, bool autoStart, P& p, std::vector<PathObject*>& out) {
+void OrderNearestNext(std::list<PathObject*>& cell, bool autoStart, P& p, std::vector<PathObject*>& out) {
     while (!cell.empty()) {
         auto best = cell.begin();
         Choice bestChoice = Choose(*best, autoStart, p);
@@ -77,11 +84,22 @@ void Greedy(std::list<PathObject*>& cell, bool autoStart, P& p, std::vector<Path
     }
 }
 
-bool Continues(double b1, double b2, double minV, double maxV) {
+// Another row or cell follows while (b1 <= max or b2 <= max) and (min <= b1 or min <= b2).
+bool GoesOn(double b1, double b2, double minV, double maxV) {
     return (b1 <= maxV || b2 <= maxV) && (minV <= b1 || minV <= b2);
 }
 
 } // namespace
+
+PathObject* ReferenceLink(const std::vector<PathObject*>& objects) {
+    const std::size_t n = objects.size();
+    if (n == 0) return nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        objects[i]->next = objects[(i + 1) % n];
+        objects[(i + 1) % n]->prev = objects[i];
+    }
+    return objects[0];
+}
 
 PathObject* ReferenceSweep(PathObject* ring, const ReferenceSettings& settings) {
     if (ring == nullptr) return nullptr;
@@ -95,57 +113,59 @@ PathObject* ReferenceSweep(PathObject* ring, const ReferenceSettings& settings) 
     double minX, minY, maxX, maxY;
     GetPathObjectsBounds(ring, &minX, &minY, &maxX, &maxY);
 
-    double cw = settings.bandHeight, bh = settings.bandHeight;
-    if (!(settings.bandHeight > 0.0)) {
-        const auto n = static_cast<long>(untaken.size());
-        long k = (n + 150) / 300;
+    double cellWidth = settings.cellWidth, bandHeight = settings.bandHeight;
+    if (settings.defaultBands) {
+        long k = (static_cast<long>(untaken.size()) + 150) / 300;
         if (k < 1) k = 1;
-        cw = (maxX - minX) + 100.0;
-        bh = (maxY - minY + 50.0) / static_cast<double>(k);
+        cellWidth = (maxX - minX) + 100.0;
+        bandHeight = (maxY - minY + 50.0) / static_cast<double>(k);
     }
-    cw = std::max(cw, 0.1);
-    bh = std::max(bh, 0.1);
 
+    const bool autoStart = settings.autoStart != 0;
     std::vector<PathObject*> out;
     P p{settings.startX, settings.startY};
-    int dir = std::fabs(settings.startX - maxX) < std::fabs(settings.startX - minX) ? -1 : 1;
-    const double ry1 = settings.startSide == 0 ? minY - 100.0 : maxY + 100.0;
-    const double ry2 = settings.startSide == 0 ? minY + bh : maxY - bh;
-    const double rstep = settings.startSide == 0 ? bh : -bh;
-    for (long k = 0;; ++k) {
-        const double y1 = ry1 + static_cast<double>(k) * rstep;
-        const double y2 = ry2 + static_cast<double>(k) * rstep;
-        if (k > 0 && !Continues(y1, y2, minY, maxY)) break;
-        const double cx1 = dir > 0 ? minX - 100.0 : maxX + 100.0;
-        const double cx2 = dir > 0 ? minX + cw : maxX - cw;
-        const double cstep = dir * cw;
+    int direction = std::fabs(settings.startX - maxX) < std::fabs(settings.startX - minX) ? -1 : 1;
+    Cell c{};
+    if (settings.startSide == 0) {
+        c.y1 = minY - kMargin;
+        c.y2 = minY + bandHeight;
+    } else {
+        c.y1 = maxY + kMargin;
+        c.y2 = maxY - bandHeight;
+    }
+    const double rowStep = settings.startSide == 0 ? bandHeight : -bandHeight;
+    do {
+        if (direction > 0) {
+            c.x1 = minX - kMargin;
+            c.x2 = minX + cellWidth;
+        } else {
+            c.x1 = maxX + kMargin;
+            c.x2 = maxX - cellWidth;
+        }
         bool rowTook = false;
-        for (long j = 0;; ++j) {
-            const double x1 = cx1 + static_cast<double>(j) * cstep;
-            const double x2 = cx2 + static_cast<double>(j) * cstep;
-            if (j > 0 && !Continues(x1, x2, minX, maxX)) break;
+        do {
             std::list<PathObject*> cell;
             for (auto it = untaken.begin(); it != untaken.end();) {
-                if (InCell(*it, settings.autoStart != 0, x1, x2, y1, y2)) {
+                if (InCell(*it, autoStart, c)) {
                     cell.push_back(*it);
                     it = untaken.erase(it);
                 } else {
                     ++it;
                 }
             }
-            if (cell.empty()) continue;
-            rowTook = true;
-            Greedy(cell, settings.autoStart != 0, p, out);
-        }
-        if (rowTook) dir = -dir;
-    }
+            if (!cell.empty()) {
+                OrderNearestNext(cell, autoStart, p, out);
+                rowTook = true;
+            }
+            c.x1 += direction * cellWidth;
+            c.x2 += direction * cellWidth;
+        } while (GoesOn(c.x1, c.x2, minX, maxX));
+        if (rowTook) direction = -direction;
+        c.y1 += rowStep;
+        c.y2 += rowStep;
+    } while (GoesOn(c.y1, c.y2, minY, maxY));
     out.insert(out.end(), untaken.begin(), untaken.end());
-    const std::size_t n = out.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        out[i]->next = out[(i + 1) % n];
-        out[(i + 1) % n]->prev = out[i];
-    }
-    return out[0];
+    return ReferenceLink(out);
 }
 
 } // namespace tressle::test

@@ -149,13 +149,26 @@ TEST(VectorFill, GradeModeGoesThroughTheRaster) {
 }
 
 TEST(VectorFill, GradeModeRasterStaysInsideItsRowsAcrossZero) {
-    // Scaled by 40 the box runs from y = -0.8 to 2.4: three rows, four sample lines.
+    // Scaled by 40 the box runs from y = -0.8 to 2.4: three rows, four sample
+    // lines. Every scan line must sample a row of the raster and so be graded,
+    // one every 0.01 mm from the bottom edge to below the top, each spanning
+    // the box (a raster pixel of 0.025 mm may reach past its right side).
     for (double x0 : {0.0, -0.02, -0.013}) {
         Ring ring({MakeRect(x0, -0.02, x0 + 0.5, 0.06)});
         Fill f;
         f.levelStep = 0.1;
         f.lineStep = 0.01;
-        Engrave(ring, f);
+        const std::vector<Seg> segs = Engrave(ring, f);
+        ASSERT_EQ(segs.size(), 8u) << "x0 " << x0;
+        for (std::size_t i = 0; i < segs.size(); ++i) {
+            const Seg& s = segs[i];
+            EXPECT_NEAR(s.y0, -0.02 + 0.01 * static_cast<double>(i), 1e-9) << "x0 " << x0 << " line " << i;
+            EXPECT_EQ(s.y1, s.y0);
+            EXPECT_EQ(s.flag, 1) << "x0 " << x0 << " line " << i;
+            EXPECT_NEAR(s.x0, x0, 1e-9);
+            EXPECT_GE(s.x1, x0 + 0.5 - 1e-9);
+            EXPECT_LE(s.x1, x0 + 0.5 + 0.025 + 1e-9);
+        }
     }
 }
 

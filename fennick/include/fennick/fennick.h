@@ -1,4 +1,5 @@
-/* Fennick: reads AI, DXF, PLT (HPGL) and DST drawings into work-path rings.
+/* Fennick: reads AI, PLT (HPGL) and DST drawings into work-path rings. It
+ * does not read DXF files yet: a ".dxf" path gives the empty result.
  *
  * impLoadFile frees the previous result, reads the file named by path (the
  * extension after the last '.' chooses the reader) and returns the library's

@@ -48,10 +48,9 @@ enum LinkError {
     LINK_ERR_UPLOAD_FULL = 18,
     LINK_ERR_SERIAL_LOST = 20,
     LINK_ERR_BUFFER_TOO_SMALL = 100,
-    /* 100000 + n: controller status n (n > 0). */
+    /* 100000 + n: any other non-zero controller status n. */
     LINK_ERR_STATUS_BASE = 100000,
-    /* A controller status that has no code of its own (zero or negative
-       after mapping, or too large to add to the base). */
+    /* A controller status n for which 100000 + n overflows an int or is 0. */
     LINK_ERR_UNKNOWN_STATUS = 2147483647
 };
 
@@ -113,5 +112,7 @@ ZENTRAC_API int QMXModbus_Set4x(ControllerHandle handle, uint16_t start, uint16_
 #endif
 
 #include "zentrac/zentrac_transfers.h"
+#include "zentrac/zentrac_machine.h"
+#include "zentrac/zentrac_maintenance.h"
 
 #endif /* ZENTRAC_ZENTRAC_H */

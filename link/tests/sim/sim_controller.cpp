@@ -12,6 +12,7 @@ void SimController::on_connect()
     restarting_ = false;
     std::lock_guard lock(mutex_);
     ++connections_;
+    ++model_.connection;
     ++generation_;
     changed_.notify_all();
 }
@@ -207,6 +208,21 @@ void SimController::answer(const Request& request, const Answer& reply, const Fa
     }
     case K::Duplicate:
         channel.write(frame);
+        break;
+    case K::OtherAddress:
+        frame[0] = static_cast<std::uint8_t>(fault.value);
+        reseal(frame);
+        break;
+    case K::Flood:
+        for (std::int64_t i = 0; i < fault.value; ++i) {
+            const auto code = static_cast<std::uint16_t>(request.code + i % 5);
+            Bytes other = i % 3 == 2 ? right : encode_frame(kEventFunction, reply_body(code, request.sequence, 0, {}));
+            if (i % 3 == 2) {
+                other[0] = static_cast<std::uint8_t>(kAddress + 1 + i % 7);
+                reseal(other);
+            }
+            channel.write(other);
+        }
         break;
     }
     channel.write(frame);

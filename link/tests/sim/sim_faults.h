@@ -30,6 +30,8 @@ struct Fault {
         Exception,        // an exception frame (function 70 + 128) with code value
         Duplicate,        // the reply twice
         HangUp,           // the connection is closed, no reply
+        OtherAddress,     // the reply as sent by slave address value, no other reply
+        Flood,            // value unsolicited frames (events, other addresses), then the reply
     };
     Kind kind = Kind::None;
     std::int64_t value = 0;

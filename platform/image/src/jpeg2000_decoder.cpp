@@ -3,6 +3,7 @@
 // scaled to 8 bits: one component is grey, three are colour, a fourth (or a
 // second after grey) is alpha, composited over white. No resolution is read.
 #include "decoders_p.h"
+#include "jpeg2000_budget_p.h"
 #include "pixels_p.h"
 
 #include <openjpeg.h>
@@ -146,6 +147,8 @@ LoadStatus decode_jpeg2000(Source& source, RowSink& sink, const ImageLimits& lim
     OPJ_CODEC_FORMAT format = OPJ_CODEC_UNKNOWN;
     if (!codec_for(source, format))
         return failure(ImageError::Corrupt, "not a JPEG-2000 file (no JP2 or codestream signature at byte 0)");
+    if (auto status = check_jpeg2000_budget(source, limits); !status.ok())
+        return status;
     std::unique_ptr<opj_codec_t, CodecFree> codec(opj_create_decompress(format));
     std::unique_ptr<opj_stream_t, StreamFree> stream(opj_stream_create(kStreamChunk, OPJ_TRUE));
     if (!codec || !stream)

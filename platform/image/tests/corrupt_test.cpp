@@ -162,6 +162,108 @@ TEST(Damaged, ForgedHugeSizesAreRefusedBeforeAnythingIsAllocated)
     }
 }
 
+void put_be(Bytes& out, std::uint64_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// A 174-byte codestream of 4 components whose header names an image of
+// width x height in tiles of tile_w x tile_h; the file holds the first
+// tile-part only.
+Bytes forged_codestream(std::uint32_t width, std::uint32_t height, std::uint32_t tile_w, std::uint32_t tile_h)
+{
+    Bytes b = {0xFF, 0x4F, 0xFF, 0x51};
+    put_be(b, 38 + 3 * 4, 2);
+    put_be(b, 0, 2);
+    for (std::uint32_t v : {width, height, 0u, 0u, tile_w, tile_h, 0u, 0u})
+        put_be(b, v, 4);
+    put_be(b, 4, 2);
+    for (int c = 0; c < 4; ++c)
+        b.insert(b.end(), {7, 1, 1});
+    b.insert(b.end(), {0xFF, 0x52, 0, 12, 0, 0, 0, 1, 0, 0, 4, 4, 0, 1, 0xFF, 0x5C, 0, 4, 0x40, 0x40});
+    const std::size_t data = 174 - b.size() - 16;
+    b.insert(b.end(), {0xFF, 0x90, 0, 10, 0, 0});
+    put_be(b, 14 + data, 4);
+    b.insert(b.end(), {0, 1, 0xFF, 0x93});
+    b.resize(b.size() + data, 0);
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
+Bytes box(const char* type, const Bytes& payload)
+{
+    Bytes b;
+    put_be(b, 8 + payload.size(), 4);
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), payload.begin(), payload.end());
+    return b;
+}
+
+// The codestream in the boxes of a JP2 file.
+Bytes jp2_file(const Bytes& codestream)
+{
+    Bytes ftyp = {'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p', '2', ' '};
+    // The image header's size and components are those of the small test
+    // image; OpenJPEG takes the codestream's.
+    Bytes header = box("ihdr", {0, 0, 0, 30, 0, 0, 0, 40, 0, 3, 7, 7, 0, 0});
+    Bytes out = box("jP  ", {0x0D, 0x0A, 0x87, 0x0A});
+    for (const Bytes& b : {box("ftyp", ftyp), box("jp2h", header), box("jp2c", codestream)})
+        out.insert(out.end(), b.begin(), b.end());
+    return out;
+}
+
+// OpenJPEG keeps state for every tile and component as it reads the header,
+// and decodes every sample of an image the file holds no data for: the
+// tiny-tiles file took about 0.8 GB, the 16384 x 16384 one 5 GB and 19 s
+// to come out blank.
+TEST(Damaged, AJpeg2000HeaderOutOfProportionToItsFileIsRefusedBeforeDecoding)
+{
+    const Bytes tiny = forged_codestream(4, 131073, 1, 9); // 58256 tiles
+    const Bytes blank = forged_codestream(16384, 16384, 16384, 16384);
+    ASSERT_EQ(tiny.size(), 174u);
+    ASSERT_EQ(blank.size(), 174u);
+    const struct {
+        Bytes bytes;
+        const char* says;
+    } cases[] = {
+        {tiny, "4 x 14564 tiles of 4 components are too many for a file of 174 bytes"},
+        {jp2_file(tiny), "4 x 14564 tiles of 4 components are too many for a file of 244 bytes"},
+        {blank, "1073741824 samples are too many for a file of 174 bytes"},
+        {jp2_file(blank), "1073741824 samples are too many for a file of 244 bytes"},
+    };
+    for (const auto& c : cases) {
+        Image image;
+        const LoadStatus status = read_image(ImageFormat::Jpeg2000, c.bytes, image);
+        EXPECT_EQ(status.error, ImageError::TooLarge) << status.message;
+        EXPECT_NE(status.message.find(c.says), std::string::npos) << status.message;
+    }
+
+    // A whole small file keeps within the budget, as a codestream and as JP2;
+    // the budget is the limits' own.
+    const Bytes small = j2k_bytes(40, 30, 3, gradient(40, 30, 3));
+    Image image;
+    for (const Bytes& bytes : {small, jp2_file(small)}) {
+        const LoadStatus status = read_image(ImageFormat::Jpeg2000, bytes, image);
+        EXPECT_TRUE(status.ok()) << status.message;
+        ImageLimits none;
+        none.tile_components_per_byte = 0;
+        none.tile_component_allowance = 2; // one tile of three components needs 3
+        EXPECT_EQ(read_image(ImageFormat::Jpeg2000, bytes, image, none).error, ImageError::TooLarge);
+        none.tile_component_allowance = 3;
+        EXPECT_TRUE(read_image(ImageFormat::Jpeg2000, bytes, image, none).ok());
+        none.samples_per_byte = 0;
+        none.sample_allowance = 40 * 30 * 3 - 1;
+        EXPECT_EQ(read_image(ImageFormat::Jpeg2000, bytes, image, none).error, ImageError::TooLarge);
+        none.sample_allowance = 40 * 30 * 3;
+        EXPECT_TRUE(read_image(ImageFormat::Jpeg2000, bytes, image, none).ok());
+    }
+
+    Bytes zero_sampling = small;
+    zero_sampling[43] = 0; // the first component's horizontal subsampling
+    EXPECT_EQ(read_image(ImageFormat::Jpeg2000, zero_sampling, image).error, ImageError::Corrupt);
+}
+
 TEST(Damaged, AFileOfTheWrongFormatIsRefused)
 {
     PngSpec png;

@@ -1,4 +1,5 @@
 #include "path_test_util.h"
+#include "qm_test/random_seed.h"
 
 #include <cmath>
 #include <limits>
@@ -83,11 +84,10 @@ TEST(PathFlatten, CircleStaysWithinFlatnessOfItsRadiusAndGainsPointsAsFlatnessSh
 
 TEST(PathFlatten, RandomCubicsStayWithinFlatness)
 {
-    const unsigned seed = std::random_device{}();
-    std::mt19937 rng(seed);
+    const std::uint64_t seed = qm::test::RandomSeed(1229);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     std::uniform_real_distribution<float> coord(-50.0f, 50.0f);
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::printf("random cubic seed %u\n", seed);
     for (int n = 0; n < 12; ++n) {
         Cubic c{{{coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}, {coord(rng), coord(rng)}}};
         for (float f : {0.5f, 0.02f}) {

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +100,72 @@ TEST(FileBytes, WriteFailingHalfwayLeavesTheOldFile)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as success";
     EXPECT_EQ(ReadAll(path), "old contents");
     EXPECT_EQ(EntryCount(folder.Path()), 1u);
+}
+
+TEST(FileBytes, ReadingAFifoFailsAtOnceInsteadOfWaitingForAWriter)
+{
+    TempFolder folder;
+    const std::string path = folder.File("x.plt");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        std::vector<std::uint8_t> bytes;
+        return qm::ReadFileBytes(path, bytes);
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Release the reader, which waits in open() for a writer.
+        const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        read.wait();
+        FAIL() << "reading a FIFO waited for a writer";
+    }
+    EXPECT_EQ(read.get(), qm::ReadStatus::Failed);
+}
+
+std::set<std::string> EntryNames(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A process id that was in use a moment ago and is gone now.
+pid_t GonePid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(FileBytes, SavingRemovesTheTemporaryFilesOfKilledSaves)
+{
+    TempFolder folder;
+    const std::string path = folder.File("drawing.xj");
+    const std::string gone = std::to_string(GonePid());
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"drawing.xj." + gone + ".0.tmp", "drawing.xj." + gone + ".17.tmp"};
+    const std::vector<std::string> kept = {
+        "drawing.xj." + self + ".5.tmp", // a save of this process may be under way
+        "drawing.xj.1.0.tmp",            // its process still runs
+        "other.xj." + gone + ".0.tmp",   // another file's
+        "drawing.xj." + gone + ".x.tmp", // not a name a save gives
+        "drawing.xj." + gone + ".tmp",
+        "drawing.xj.99999999999.0.tmp",
+        "drawing.xj." + gone + ".0.tmp.bak",
+    };
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names)
+            std::ofstream(folder.File(name)) << "partial";
+
+    ASSERT_TRUE(qm::WriteFileAtomically(path, "whole"));
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert("drawing.xj");
+    EXPECT_EQ(EntryNames(folder.Path()), expected);
+    EXPECT_EQ(ReadAll(path), "whole");
 }
 
 } // namespace

@@ -12,22 +12,15 @@ namespace {
 
 constexpr qm::COLORREF kWhite = 0xFFFFFF;
 
+// A group numbered beyond the table takes colour 0, so only the table
+// itself can be at fault.
 bool ColourTableServes(const ImportResult& result)
 {
-    if (result.colourCount < 0 || (result.colourCount > 0 && result.colours == nullptr))
-        return false;
-    const PathLayer* group = result.layers;
-    if (group == nullptr)
-        return true;
-    do {
-        if (group->layer > result.colourCount)
-            return false;
-        group = group->next;
-    } while (group != result.layers);
-    return true;
+    return result.colourCount >= 0 && (result.colourCount == 0 || result.colours != nullptr);
 }
 
-// Entry n - 1 for group n; white is taken as black.
+// Entry n - 1 for group n, colour 0 for a group outside the table; white is
+// taken as black.
 qm::COLORREF GroupColour(const ImportResult& result, int group)
 {
     if (group < 1 || group > result.colourCount)

@@ -176,7 +176,27 @@ TEST(ImportVectors, ColoursComeFromTheTableWithWhiteAsBlack)
     EXPECT_EQ(out.At(1)->GetColor(), 0x0000FFu);
 }
 
-TEST(ImportVectors, ColourTableThatDoesNotServeTheGroupsIsRefused)
+TEST(ImportVectors, GroupsBeyondTheColourTableTakeColourZero)
+{
+    ResultBuilder b;
+    b.Group(1, 0x00FF00, {Chain({{0, 0}, {1, 0}})}).Group(2, 0x0000FF, {Chain({{0, 5}, {1, 5}})});
+    ImportResult r = b.Result();
+    r.colourCount = 1;
+    OwnedList out;
+    ASSERT_EQ(AddImportedVectorShapes(r, out.list), ImportStatus::Ok);
+    ASSERT_EQ(out.list.GetCount(), 2u);
+    EXPECT_EQ(out.At(0)->GetColor(), 0x00FF00u);
+    EXPECT_EQ(out.At(1)->GetColor(), 0u);
+
+    r.colours = nullptr;
+    r.colourCount = 0;
+    OwnedList none;
+    ASSERT_EQ(AddImportedVectorShapes(r, none.list), ImportStatus::Ok);
+    ASSERT_EQ(none.list.GetCount(), 2u);
+    EXPECT_EQ(none.At(0)->GetColor(), 0u);
+}
+
+TEST(ImportVectors, DamagedColourTableIsRefused)
 {
     struct Damage {
         const char* name;
@@ -185,7 +205,6 @@ TEST(ImportVectors, ColourTableThatDoesNotServeTheGroupsIsRefused)
     const Damage damages[] = {
         {"null table with a count", [](ImportResult& r) { r.colours = nullptr; }},
         {"negative count", [](ImportResult& r) { r.colourCount = -1; }},
-        {"shorter than the groups", [](ImportResult& r) { r.colourCount = 1; }},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);

@@ -3,6 +3,7 @@
 #include "convert/import_file.h"
 #include "document/tessel_doc.h"
 #include "joining/join_curves.h"
+#include "layer_refusals_p.h"
 #include "language/language_table.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
@@ -100,6 +101,7 @@ ImportOutcome CTesselDoc::OnImport(ImportDialogs& dialogs)
         return ImportOutcome::Nothing;
 
     AdjustImported(extension, list, dialogs);
+    ForgetLayerRefusals();
     shapes_.AddTailList(&list);
     selection_.RemoveAllChildren();
     selection_.SelectList(&list);
@@ -113,5 +115,6 @@ ImportOutcome CTesselDoc::OnImport(ImportDialogs& dialogs)
     g_UndoHistory.RecordList(&selection_.GetChildren(), 0);
     if (view_ != nullptr)
         view_->Redraw();
+    ReportLayerRefusals();
     return ImportOutcome::Imported;
 }

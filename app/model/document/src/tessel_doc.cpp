@@ -1,6 +1,7 @@
 #include "document/tessel_doc.h"
 
 #include "convert/import_file.h"
+#include "layer_refusals_p.h"
 #include "layers/layer_table.h"
 #include "settings/settings_globals.h"
 #include "shape/layer_callbacks.h"
@@ -87,10 +88,14 @@ bool CTesselDoc::OnOpenDocument(const std::filesystem::path& path)
     if (view_ != nullptr)
         view_->SelectPickTool();
     g_NextArrayGroup = settings->highestArrayGroup + 1;
-    shapes_.AddTailList(&loaded.list);
-    loaded.list.RemoveAll();
+    // The file's layers come first, so that every shape finds its layer
+    // among them: a colour the file holds no slot in use for is brought into
+    // use, and past 200 colours a shape joins slot 0's layer.
     g_LayerTable = settings->layers;
     InvalidateLayerIndex();
+    ForgetLayerRefusals();
+    shapes_.AddTailList(&loaded.list);
+    loaded.list.RemoveAll();
     g_ProjectParams = settings->params;
     RefreshLayerList();
 
@@ -102,6 +107,7 @@ bool CTesselDoc::OnOpenDocument(const std::filesystem::path& path)
     }
     modified_ = false;
     pathName_ = path;
+    ReportLayerRefusals();
     return true;
 }
 

@@ -33,7 +33,7 @@ TEST_F(SelectionTest, SelectingMarksMembersOnceAndSelectListSkipsSelectedShapes)
     ExpectRect(selection.GetBoundsF(), 0, 0, 30, 10);
 }
 
-// An emptied selection used to keep the bounds of its former members.
+// An emptied selection has no bounds and no handles left of its former members.
 TEST_F(SelectionTest, EmptiedSelectionHasNoBoundsAndNoHandles)
 {
     CShape* a = AddRect(100, 100, 10, 10);
@@ -47,7 +47,7 @@ TEST_F(SelectionTest, EmptiedSelectionHasNoBoundsAndNoHandles)
     EXPECT_EQ(selection.HitHandle(old.x + old.width / 2 - 4, old.y + old.height / 2 - 4), SELECT_HANDLE_NONE);
 }
 
-// Destroying a selection used to delete the document's shapes with it.
+// Destroying a selection lets go of its members: the document's shapes stay.
 TEST_F(SelectionTest, DestroyingASelectionLetsGoOfItsMembers)
 {
     CShape* a = AddRect(0, 0, 10, 10);

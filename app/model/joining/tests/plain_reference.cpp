@@ -1,6 +1,5 @@
 #include "plain_reference.h"
 
-#include "joining/data_check.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -10,6 +9,38 @@
 #include <memory>
 
 namespace {
+
+constexpr float kLowestOverlapTolerance = 0.01f;
+
+// Two end points meet when x and y each differ by at most the tolerance.
+bool EndsMeet(qm::PointF a, qm::PointF b, float tol)
+{
+    const double dx = std::fabs(static_cast<double>(a.x) - static_cast<double>(b.x));
+    const double dy = std::fabs(static_cast<double>(a.y) - static_cast<double>(b.y));
+    return dx <= tol && dy <= tol;
+}
+
+bool ClosedAtStart(const CShape& s) { return s.GetType() == SHAPE_IMAGE || s.IsClosed() != 0; }
+
+// Every point of a has a point of b strictly within d on both axes, the
+// search starting behind the previous match and wrapping round.
+bool PointsCovered(const std::vector<qm::PointF>& a, const std::vector<qm::PointF>& b, float d)
+{
+    std::size_t start = 0;
+    for (const qm::PointF p : a) {
+        bool found = false;
+        for (std::size_t n = 0; n < b.size() && !found; ++n) {
+            const std::size_t j = (start + n) % b.size();
+            if (std::fabs(static_cast<double>(p.x) - b[j].x) < d && std::fabs(static_cast<double>(p.y) - b[j].y) < d) {
+                found = true;
+                start = j + 1;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
 
 struct Entry {
     CShape* shape;
@@ -28,19 +59,19 @@ bool TryJoin(CShape& p, CShape& g, float tol)
 {
     const qm::PointF f = p.GetPath().Points().front(), l = p.GetPath().Points().back();
     const qm::PointF gf = g.GetPath().Points().front(), gl = g.GetPath().Points().back();
-    if (EndsMatch(f, gf, tol)) {
+    if (EndsMeet(f, gf, tol)) {
         g.ReverseDirection();
         AddPathTo(g, p.GetPath());
-    } else if (EndsMatch(f, gl, tol)) {
+    } else if (EndsMeet(f, gl, tol)) {
         AddPathTo(g, p.GetPath());
-    } else if (EndsMatch(l, gf, tol)) {
+    } else if (EndsMeet(l, gf, tol)) {
         const std::unique_ptr<CShape> copy(p.Clone());
         AddPathTo(*copy, g.GetPath());
         qm::Path path = g.GetPath();
         path.Reset();
         path.AddPath(copy->GetPath(), true);
         g.SetPath(path);
-    } else if (EndsMatch(l, gl, tol)) {
+    } else if (EndsMeet(l, gl, tol)) {
         const std::unique_ptr<CShape> copy(p.Clone());
         copy->ReverseDirection();
         AddPathTo(g, copy->GetPath());
@@ -61,7 +92,7 @@ JoinedShapes PlainJoinCurves(float tolerance, std::span<CShape* const> shapes)
 {
     std::list<Entry> work;
     for (CShape* s : shapes)
-        work.push_back({s, CountsAsClosed(*s)});
+        work.push_back({s, ClosedAtStart(*s)});
     JoinedShapes result;
     while (!work.empty()) {
         const Entry p = work.front();
@@ -84,7 +115,7 @@ JoinedShapes PlainJoinCurves(float tolerance, std::span<CShape* const> shapes)
             continue;
         }
         const qm::Path& path = p.shape->GetPath();
-        if (EndsMatch(path.Points().front(), path.Points().back(), tolerance)) {
+        if (EndsMeet(path.Points().front(), path.Points().back(), tolerance)) {
             qm::Path closed = path;
             closed.CloseFigure();
             p.shape->SetPath(closed);
@@ -96,8 +127,8 @@ JoinedShapes PlainJoinCurves(float tolerance, std::span<CShape* const> shapes)
 
 std::vector<CShape*> PlainCheckPointOverlap(const CShapeList& shapes, float tolerance)
 {
-    if (!std::isfinite(tolerance) || tolerance < kMinOverlapTolerance)
-        tolerance = kMinOverlapTolerance;
+    if (!(tolerance >= kLowestOverlapTolerance) || std::isinf(tolerance))
+        tolerance = kLowestOverlapTolerance;
     const float k = 2.0f / tolerance;
     struct Item {
         CShape* shape;
@@ -126,7 +157,7 @@ std::vector<CShape*> PlainCheckPointOverlap(const CShapeList& shapes, float tole
     std::vector<CShape*> reported;
     for (auto s = sorted.begin(); s != sorted.end(); ++s)
         for (auto c = std::next(s); c != sorted.end(); ++c)
-            if (Contains(c->bounds, s->bounds) && ArePointsCovered(s->points, c->points, 2.0f) != 0) {
+            if (Contains(c->bounds, s->bounds) && PointsCovered(s->points, c->points, 2.0f)) {
                 reported.push_back(s->shape);
                 break;
             }

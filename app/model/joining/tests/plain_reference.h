@@ -1,5 +1,10 @@
 // Plain forms of the join and of the overlap check, step by step on the
 // shapes themselves, that the indexed library code must agree with.
+//
+// Shared with the library: the shape and path primitives (Clone,
+// ReverseDirection, Scale, AddPath, Flatten, CloseFigure, bounds) and the
+// JoinedShapes record. End matching, closedness at the start, the lowest
+// overlap tolerance and the point cover test are its own.
 #pragma once
 
 #include "joining/join_curves.h"

@@ -105,8 +105,8 @@ TEST_F(UndoReplayTest, UndoThenRedoOfEveryKindReturnsTheDrawingByteForByte)
     }
 }
 
-// A deleted shape used to come back at the end of the drawing order without
-// its group ids and with the lead values of a new shape.
+// Undoing a delete puts the shape back at its place in the drawing order,
+// with its group ids and its own lead values.
 TEST_F(UndoReplayTest, UndoOfDeleteRestoresPlaceLeadsGroupsAndLayerUse)
 {
     CShape* a = AddRect(0, 0, 10, 10, 0x0000FF);
@@ -206,7 +206,7 @@ TEST_F(UndoReplayTest, UndoOfARecolourMovesTheShapeBackToItsLayer)
     EXPECT_LT(FindLayerByColor(0x00FF00), 0);
 }
 
-// Undoing a unite-lines used to lose the lines the join absorbed.
+// Undoing a unite-lines brings back every line the join absorbed.
 TEST_F(UndoReplayTest, UndoOfAJoinBringsTheAbsorbedLinesBack)
 {
     qm::Path first, second, third;

@@ -91,7 +91,7 @@ TEST_F(UndoRingsTest, RecordingMarksTheDocumentAndClearsTheUserOrigin)
     EXPECT_EQ(active.marks, 1) << "the pending list marks nothing";
 }
 
-// Undo and Redo used to leave a saved document unmodified after changing it.
+// Undo and Redo change the document, so each marks a saved document modified.
 TEST_F(UndoRingsTest, UndoAndRedoMarkTheDocumentModified)
 {
     history.RecordShape(AddRect(0, 0, 1, 1), UNDO_ADDED);
@@ -102,8 +102,8 @@ TEST_F(UndoRingsTest, UndoAndRedoMarkTheDocumentModified)
     EXPECT_EQ(active.marks, 2);
 }
 
-// Clear used to keep the pending entries, which a later commit applied to a
-// new drawing whose ids restart at 1.
+// Clear drops the pending entries too: a later commit must not apply them to
+// a new drawing whose ids restart at 1.
 TEST_F(UndoRingsTest, ClearDropsThePendingEntries)
 {
     CShape* old = AddRect(0, 0, 1, 1);

@@ -79,8 +79,6 @@ struct Applier {
     void operator()(MachineNameRef name) const { SetMachineName(*name.config, value); }
 };
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 } // namespace
 
 std::string FormatValue(const KeyBinding& binding)
@@ -93,21 +91,10 @@ void ApplyValue(const KeyBinding& binding, const std::string& value)
     std::visit(Applier{binding, value}, binding.field);
 }
 
-bool SameKey(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 const KeyBinding* FindKey(const KeyTable& table, const std::string& name)
 {
     for (const KeyBinding& binding : table) {
-        if (SameKey(binding.key, name))
+        if (binding.key == name)
             return &binding;
     }
     return nullptr;

@@ -57,10 +57,7 @@ struct SectionKeys {
 std::string FormatValue(const KeyBinding& binding);
 void ApplyValue(const KeyBinding& binding, const std::string& value);
 
-// ASCII comparison without regard to case.
-bool SameKey(const std::string& a, const std::string& b);
-
-// The first binding whose key equals name, or nullptr.
+// The first binding whose key equals name exactly (case counts), or nullptr.
 const KeyBinding* FindKey(const KeyTable& table, const std::string& name);
 
 } // namespace qm::config

@@ -44,8 +44,9 @@ TEST(SoftConfigFile, SavingOverAHandEditedFileChangesOnlyKnownValues)
     SoftConfig config;
     std::int32_t headPos = 0;
     ReadSoftConfigFile(path, config, headPos);
-    EXPECT_EQ(config.WorkCount, 3);
+    EXPECT_EQ(config.WorkCount, 1); // a key in another case is not the known key
     EXPECT_EQ(config.TestPower, 40.0f);
+    EXPECT_EQ(config.IfPreview, 1);
 
     config.TestPower = 55.0f;
     config.IfPreview = 0;
@@ -53,6 +54,8 @@ TEST(SoftConfigFile, SavingOverAHandEditedFileChangesOnlyKnownValues)
     std::string expected = ReplaceOnce(edited, "TestPower=40.0000\n", "TestPower=55.0000\n");
     expected = ReplaceOnce(expected, "IfPreview = 1\n", "IfPreview = 0\n");
     expected = ReplaceOnce(expected, "LaserHeadPos=0\n", "LaserHeadPos=4\n");
+    // The INI lookup itself ignores case: the value is written over that line.
+    expected = ReplaceOnce(expected, "workcount=3\n", "workcount=1\n");
     EXPECT_EQ(ReadAll(path), expected);
 }
 

@@ -134,9 +134,14 @@ TEST(SysConfigFile, ReadsValuesAsTheKeyTablesSay)
         {"LaserVectorCut", "CLSCount=20", [](auto& c) { return c.LaserVectorCut.CLSCount; }, 15},
         {"LaserVectorCut", "CLSCount=-3", [](auto& c) { return c.LaserVectorCut.CLSCount; }, 0},
         {"LaserEngrave", "EPICount=11", [](auto& c) { return c.LaserEngrave.EPICount; }, 10},
-        {"LaserEngrave", "laserfreq=3000", [](auto& c) { return c.LaserEngrave.LaserFreq; }, 3000},
+        // Key names count their case; section names do not.
+        {"LaserEngrave", "laserfreq=3000", [](auto& c) { return c.LaserEngrave.LaserFreq; }, 20000},
+        {"LaserEngrave", "LaserFreq=3000", [](auto& c) { return c.LaserEngrave.LaserFreq; }, 3000},
+        {"MotionCard", "ifwithfeed=1", [](auto& c) { return c.IFWITHFEED; }, 0},
+        {"MotionCard", "IFWITHFEED=1", [](auto& c) { return c.IFWITHFEED; }, 1},
         {"LaserGradeEngrave", "LaserFreq=4000", [](auto& c) { return c.LaserEngrave.LaserFreq; }, 20000},
-        {"motioncard", "cardtype=242", [](auto& c) { return c.CardType; }, 242},
+        {"motioncard", "cardtype=242", [](auto& c) { return c.CardType; }, 240},
+        {"motioncard", "CardType=242", [](auto& c) { return c.CardType; }, 242},
         {"AddInOutLead", "CloseType=1", [](auto& c) { return c.AddInOutLead.CloseType; }, 1},
     };
     for (const auto& c : cases) {
@@ -154,8 +159,8 @@ TEST(SysConfigFile, RowKeysCountOnlyBelowTheCountInForce)
         "CLSCount=2\r\n"
         "EndR1=7\r\n"
         "Speed2=99\r\n"     // index not below the count
-        "speed0=33\r\n"
-        "Speed0=44\r\n"     // second occurrence reads the first value
+        "speed0=33\r\n"     // no key of its own; the INI lookup of Speed0 finds it first
+        "Speed0=44\r\n"
         "EndR01=5\r\n"
         "[LaserEngrave]\r\n"
         "EPICount=1\r\n"

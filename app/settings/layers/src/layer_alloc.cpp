@@ -80,8 +80,9 @@ int FindOrAllocLayer(qm::COLORREF color, int* slot)
         *slot = found;
         return 1;
     }
+    // A full table puts the colour on slot 0's layer, whose colour the object takes.
     NoteRefusal(color);
-    *slot = -1;
+    *slot = 0;
     return 0;
 }
 

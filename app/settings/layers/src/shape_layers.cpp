@@ -59,8 +59,6 @@ int AssignShapeLayer(LayerClient* object, qm::COLORREF color)
         TakeOutOfUse(old);
     int slot = -1;
     FindOrAllocLayer(color, &slot);
-    if (!IsSlot(slot))
-        return 0; // refused: the table is full and the object stays where it was
     object->StoreLayerColor(g_LayerTable[static_cast<std::size_t>(slot)].Color);
     return 1;
 }

@@ -112,7 +112,7 @@ TEST_F(LayerTableTest, RecolourMovesTheObjectsLayerUse)
     EXPECT_EQ(SlotsInUse(), 0);
 }
 
-TEST_F(LayerTableTest, FullTableRefusesANewColourAndReportsIt)
+TEST_F(LayerTableTest, FullTablePutsANewColourOnSlotZeroAndReportsIt)
 {
     FakeDocument doc;
     for (int i = 0; i < 200; ++i)
@@ -122,24 +122,28 @@ TEST_F(LayerTableTest, FullTableRefusesANewColourAndReportsIt)
 
     doc.Add(200, D);
     doc.Add(201, D);
-    EXPECT_EQ(doc.Object(200).LayerColor(), D) << "not recoloured onto slot 0";
-    EXPECT_EQ(doc.Object(200).GetLayerIndex(), -1);
+    EXPECT_EQ(doc.Object(200).LayerColor(), 0x10000u) << "recoloured onto slot 0";
+    EXPECT_EQ(doc.Object(200).GetLayerIndex(), 0);
+    EXPECT_EQ(doc.Object(201).GetLayerIndex(), 0);
     EXPECT_EQ(g_LayerTable[0].Color, 0x10000u);
 
     doc.Add(300, 0x10005); // a second object on slot 5, so recolouring one keeps it in use
-    EXPECT_EQ(doc.Object(5).SetColor(C), 0) << "recolour refused while full";
-    EXPECT_EQ(doc.Object(5).LayerColor(), 0x10005u);
+    EXPECT_EQ(doc.Object(5).SetColor(C), 1);
+    EXPECT_EQ(doc.Object(5).GetLayerIndex(), 0);
+    EXPECT_EQ(doc.Object(300).GetLayerIndex(), 5);
 
     const LayerRefusals refused = TakeLayerRefusals();
     EXPECT_EQ(refused.colors, (std::vector<qm::COLORREF>{D, C}));
     EXPECT_EQ(refused.requests, 3);
     EXPECT_TRUE(TakeLayerRefusals().colors.empty());
 
-    // Once a slot is free the refused colour comes into use with its next object.
-    doc.Remove(7);
-    doc.Add(202, D);
-    EXPECT_EQ(FindLayerByColor(D), 7);
-    EXPECT_EQ(doc.Object(200).GetLayerIndex(), 7);
+    // Slot 0 holds its own object and the three that joined it.
+    doc.Remove(0);
+    doc.Remove(200);
+    doc.Remove(201);
+    EXPECT_EQ(FindLayerByColor(0x10000), 0);
+    doc.Remove(5);
+    EXPECT_EQ(FindLayerByColor(0x10000), -1);
 }
 
 TEST_F(LayerTableTest, DeletedObjectDoesNotHoldItsLayer)

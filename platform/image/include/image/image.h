@@ -57,6 +57,15 @@ struct LoadStatus {
 struct ImageLimits {
     std::uint32_t max_side = 1u << 18;
     std::uint64_t max_pixels = 1ull << 28;
+    // JPEG-2000 keeps state for every tile and component its header names:
+    // at most this many of them per byte of the file, plus the allowance.
+    std::uint64_t tile_components_per_byte = 1;
+    std::uint64_t tile_component_allowance = 4096;
+    // JPEG-2000 decodes every sample of every component into memory, even
+    // where the file holds no data for it: at most this many samples per
+    // byte of the file, plus the allowance.
+    std::uint64_t samples_per_byte = 4096;
+    std::uint64_t sample_allowance = 1ull << 24;
 };
 
 // Bytes of one stored row: ((width * bits + 31) / 32) * 4.

@@ -14,9 +14,10 @@ inline constexpr float kImportJoinTolerance = 0.01f;
 
 enum class ImportStatus {
     Ok,
-    BadColourTable, // no table for a non-zero count, a negative count, or fewer entries than a group's number
+    BadColourTable, // no table for a non-zero count, or a negative count
 };
 
 // Appends the shapes of every group, from the ring's head, to `list`. A
-// result whose colour table does not serve its groups adds nothing.
+// group whose number lies outside the colour table gets colour 0. A result
+// with a damaged colour table adds nothing.
 ImportStatus AddImportedVectorShapes(const ImportResult& result, CShapeList& list);

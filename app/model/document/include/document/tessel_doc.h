@@ -22,7 +22,7 @@
 enum class ImportOutcome {
     Cancelled, // no file was chosen
     Nothing,   // the file gave no shapes (or could not be read)
-    Refused,   // the import library's colour table did not serve its groups
+    Refused,   // the import library gave a damaged colour table
     Imported,  // the shapes were added, selected and centred on the table
 };
 

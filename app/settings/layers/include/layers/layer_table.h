@@ -31,7 +31,8 @@ int FindLayerByColor(qm::COLORREF color);
 // Finds the slot of a colour, or brings one into use: a slot out of use that
 // had this colour first, else the first slot out of use. Returns 1 when a
 // slot came into use, else 0. When all slots are in use and none has the
-// colour, `slot` is -1 and the colour is noted as refused.
+// colour, `slot` is 0 (the object joins slot 0's layer) and the colour is
+// noted as refused.
 int FindOrAllocLayer(qm::COLORREF color, int* slot);
 
 // Forgets the colour index; the next look-up rebuilds it from the table.
@@ -39,6 +40,7 @@ void InvalidateLayerIndex();
 
 // Colours refused because the table was full, since the last call; each
 // colour once, in the order first refused. `requests` counts every refusal.
+// The document reports them after Open and Import.
 struct LayerRefusals {
     std::vector<qm::COLORREF> colors;
     int requests = 0;
