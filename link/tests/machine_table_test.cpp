@@ -2,10 +2,7 @@
 // the message the simulator receives (transcribed from the message layouts),
 // a canned reply and the outputs; then each export on a silent controller
 // and with no handle.
-#include <cstdio>
-#include <functional>
-
-#include "machine_outputs.h"
+#include "export_table.h"
 #include "test_hex.h"
 #include "transfer_fixture.h"
 
@@ -13,20 +10,9 @@ namespace {
 
 using ztest::hex;
 using ztest::Outputs;
+using ztest::Call;
+using ztest::Row;
 using ztest::Transport;
-
-using Call = std::function<int(ControllerHandle, Outputs&)>;
-
-struct Row {
-    const char* name;
-    Call call;
-    const char* message; // from the length field, "ss ss" for the sequence; "" sends nothing
-    const char* reply;   // data of the canned reply
-    int result;
-    const char* outputs;
-    int silent = LINK_ERR_NO_REPLY;
-    int no_handle = LINK_ERR_BAD_HANDLE;
-};
 
 constexpr int kNS = LINK_ERR_NOT_SUPPORTED;
 const char* const kStates = "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D";
@@ -189,60 +175,16 @@ const std::vector<Row>& rows()
     return table;
 }
 
-// The message of a row with the sequence number filled in.
-std::string message_with(const char* message, std::uint16_t sequence)
-{
-    std::string text(message);
-    char s[8];
-    std::snprintf(s, sizeof s, "%02X %02X", sequence & 0xFF, sequence >> 8);
-    const auto at = text.find("ss ss");
-    return at == std::string::npos ? text : text.replace(at, 5, s);
-}
-
-std::uint16_t code_of(const char* message)
-{
-    const sim::Bytes m = sim::from_hex(message_with(message, 0));
-    return static_cast<std::uint16_t>(m[2] | (m[3] << 8));
-}
-
 class ExportTable : public ztest::TransferTest {};
 
 TEST_P(ExportTable, EachExportSendsItsMessageAndTakesItsReply)
 {
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        const std::size_t before = controller_.requests().size();
-        if (row.message[0] != '\0') {
-            const sim::Bytes data = sim::from_hex(row.reply);
-            controller_.set_command(code_of(row.message), {0, [data](sim::ControllerModel&, const sim::Request&) {
-                return sim::Answer{0, data};
-            }});
-        }
-        Outputs out;
-        EXPECT_EQ(row.call(handle_, out), row.result);
-        EXPECT_EQ(out.changed(), row.outputs);
-        const auto log = controller_.requests();
-        if (row.message[0] == '\0') {
-            EXPECT_EQ(log.size(), before);
-            continue;
-        }
-        ASSERT_EQ(log.size(), before + 1);
-        const sim::Bytes& raw = log.back().raw;
-        ASSERT_GE(raw.size(), 10u);
-        EXPECT_EQ(hex(std::span(raw).subspan(2, raw.size() - 4)), message_with(row.message, log.back().sequence));
-    }
+    ztest::expect_rows(controller_, handle_, rows());
 }
 
 TEST_P(ExportTable, WithoutAHandleEachExportFailsAndLeavesItsOutputs)
 {
-    const std::size_t before = controller_.requests().size();
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        Outputs out;
-        EXPECT_EQ(row.call(nullptr, out), row.no_handle);
-        EXPECT_EQ(out.changed(), "");
-    }
-    EXPECT_EQ(controller_.requests().size(), before);
+    ztest::expect_rows_without_handle(controller_, rows());
 }
 
 // Frames of the reading notes, whole: the sequence each was taken at, then
@@ -290,15 +232,7 @@ class SilentTable : public ztest::TransferTest {};
 
 TEST_P(SilentTable, OnASilentControllerEachExportFailsAndLeavesItsOutputs)
 {
-    ASSERT_EQ(QMXSetTimeOut(handle_, 50), 0);
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        if (row.message[0] != '\0')
-            controller_.script(code_of(row.message), {sim::Fault::Kind::Silent});
-        Outputs out;
-        EXPECT_EQ(row.call(handle_, out), row.silent);
-        EXPECT_EQ(out.changed(), "");
-    }
+    ztest::expect_rows_silent(controller_, handle_, rows());
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, SilentTable, ::testing::Values(Transport::Tcp), ztest::transport_name);
