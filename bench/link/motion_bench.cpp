@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 #include "bench_terminals.h"
@@ -110,6 +111,7 @@ enum class Work { Jog, Sweep };
 void run(benchmark::State& state, ControllerHandle h, Machine& m, Work work, bool paced)
 {
     const std::size_t before = m.controller.requests().size();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!(work == Work::Jog ? jog_start(h) : sweep(h))) {
             state.SkipWithError("an exchange failed");
@@ -118,8 +120,9 @@ void run(benchmark::State& state, ControllerHandle h, Machine& m, Work work, boo
     }
     const std::size_t exchanges = m.controller.requests().size() - before;
     state.counters["exchanges"] = static_cast<double>(exchanges) / static_cast<double>(state.iterations());
-    state.counters["us/exchange"] = benchmark::Counter(static_cast<double>(exchanges) * 1e-6,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+    if (exchanges > 0)
+        state.counters["us/exchange"] = spent.count() / static_cast<double>(exchanges);
     if (paced) {
         // The settings texts and the 4 value bytes of each parameter read.
         const double wire = work == Work::Jog ? wire_seconds(m.controller, 0, 12 * state.iterations())
