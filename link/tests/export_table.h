@@ -14,6 +14,7 @@
 #include "machine_outputs.h"
 #include "sim_controller.h"
 #include "test_hex.h"
+#include "transfer_fixture.h"
 
 namespace ztest {
 
@@ -99,6 +100,30 @@ inline void expect_rows_silent(sim::SimController& controller, ControllerHandle 
         Outputs out;
         EXPECT_EQ(row.call(handle, out), row.silent);
         EXPECT_EQ(out.changed(), "");
+    }
+}
+
+// A whole frame, as taken at a sequence number, with its checksum.
+struct Golden {
+    const char* name;
+    Call call;
+    std::uint16_t sequence;
+    const char* frame;
+};
+
+// Each golden frame's own checksum is right, and the export sends it with
+// the sequence the link stamped and the checksum recomputed.
+inline void expect_goldens(const sim::SimController& controller, ControllerHandle handle,
+                           const std::vector<Golden>& goldens)
+{
+    for (const Golden& g : goldens) {
+        SCOPED_TRACE(g.name);
+        EXPECT_EQ(with_sequence(g.frame, g.sequence), g.frame);
+        Outputs out;
+        g.call(handle, out);
+        const auto log = controller.requests();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(hex(log.back().raw), with_sequence(g.frame, log.back().sequence));
     }
 }
 

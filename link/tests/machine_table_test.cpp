@@ -191,13 +191,7 @@ TEST_P(ExportTable, WithoutAHandleEachExportFailsAndLeavesItsOutputs)
 // the frame with its checksum.
 TEST_P(ExportTable, GoldenFramesHold)
 {
-    struct Golden {
-        const char* name;
-        Call call;
-        std::uint16_t sequence;
-        const char* frame;
-    };
-    const Golden goldens[] = {
+    const std::vector<ztest::Golden> goldens = {
         {"QMXVectMoveLine2", [](auto h, auto&) { return QMXVectMoveLine2(h, 3, 30.0, 1, 10.0, 5.0, 0); }, 10,
          "08 46 16 00 55 04 0A 00 00 01 0A 00 00 00 A0 40 00 00 20 41 00 00 F0 41 64 74"},
         {"QMXGetPosition", [](auto h, auto& o) { return QMXGetPosition(h, 255, o.d); }, 16,
@@ -209,15 +203,7 @@ TEST_P(ExportTable, GoldenFramesHold)
         {"QMXGetHardwareId", [](auto h, auto& o) { return QMXGetHardwareId(h, &o.s[0]); }, 19,
          "08 46 06 00 26 04 13 00 21 B6"},
     };
-    for (const Golden& g : goldens) {
-        SCOPED_TRACE(g.name);
-        // The golden frame's own checksum is right.
-        EXPECT_EQ(ztest::with_sequence(g.frame, g.sequence), g.frame);
-        Outputs out;
-        g.call(handle_, out);
-        const auto log = controller_.requests();
-        EXPECT_EQ(hex(log.back().raw), ztest::with_sequence(g.frame, log.back().sequence));
-    }
+    ztest::expect_goldens(controller_, handle_, goldens);
     // The position reply of 1.5, -2 and 0.25, and the hardware id 241.
     EXPECT_EQ(hex(sim::encode_reply(1090, 16, 0, sim::from_hex(kThreeFloats))),
               "08 46 16 00 42 04 10 00 00 00 00 00 00 00 C0 3F 00 00 00 C0 00 00 80 3E 87 97");

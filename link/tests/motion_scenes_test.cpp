@@ -8,6 +8,7 @@
 
 #include "link_registry.h"
 #include "machine_fixture.h"
+#include "malformed_requests.h"
 #include "machine_outputs.h"
 #include "message_builders.h"
 #include "test_hex.h"
@@ -243,12 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Over, Motion, ztest::kBothTransports, ztest::transport_
 // Each malformed message of the family below is a violation and is refused.
 TEST(MotionSimulator, MalformedRequestsAreViolations)
 {
-    struct Case {
-        const char* what;
-        std::uint16_t code;
-        const char* payload;
-    };
-    const Case cases[] = {
+    ztest::expect_each_a_violation({
         {"check-down without its axis", 3, ""},
         {"velocity start one byte long", 30, "00 00"},
         {"pulse position one byte short", 13, "00 00 00 00"},
@@ -266,28 +262,7 @@ TEST(MotionSimulator, MalformedRequestsAreViolations)
         {"controller parameter with axis 1", 1, "2B 00 01 00"},
         {"byte parameter with reserved bytes set", 6, "07 00 00 00 01 00 01 00"},
         {"parameter read one byte long", 1, "03 00 01 00 00"},
-    };
-    sim::SimController controller;
-    sim::SimStore store(controller);
-    sim::SimMachine machine(controller);
-    sim::SimTcpServer server(controller);
-    zentrac::seams::set_tcp_port(server.port());
-    ControllerHandle handle = nullptr;
-    ASSERT_EQ(QMXOpenEth("127.0.0.1", &handle), 0);
-    zentrac::LinkRef link = zentrac::FindLink(handle);
-    std::size_t seen = 0;
-    for (const Case& c : cases) {
-        const sim::Bytes payload = sim::from_hex(c.payload);
-        EXPECT_NE(zentrac::SendBytesCommand(*link, c.code, payload.data(), payload.size()), 0) << c.what;
-        const std::size_t now =
-            controller.violations().size() + store.violations().size() + machine.violations().size();
-        EXPECT_EQ(now, seen + 1) << c.what;
-        seen = now;
-    }
-    link.reset();
-    QMXClose(handle);
-    server.stop();
-    zentrac::seams::reset();
+    });
 }
 
 } // namespace

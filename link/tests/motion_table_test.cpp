@@ -203,28 +203,15 @@ TEST_P(MotionTable, WithoutAHandleEachExportGivesItsFailureValue)
 // Whole frames, each CRC recomputed over the sequence the link stamped.
 TEST_P(MotionTable, GoldenFramesHold)
 {
-    struct Golden {
-        const char* name;
-        ztest::Call call;
-        std::uint16_t sequence;
-        const char* frame;
-    };
     static const std::uint8_t kAxes[] = {0, 1};
     static const std::int32_t kTargets[] = {100, -200};
-    const Golden goldens[] = {
+    const std::vector<ztest::Golden> goldens = {
         {"Motion_Vmove_SetSpeed", [](auto h, auto&) { return Motion_Vmove_SetSpeed(h, 0, 94117); }, 14,
          "08 46 0B 00 1F 00 0E 00 A5 6F 01 00 00 53 8D"},
         {"Motion_Liner_LineN", [](auto h, auto&) { return Motion_Liner_LineN(h, 1, 1000, 0, 2, kAxes, kTargets, 0); },
          15, "08 46 18 00 3B 00 0F 00 01 00 02 00 E8 03 00 00 64 00 00 00 38 FF FF FF 00 01 19 6B"},
     };
-    for (const Golden& g : goldens) {
-        SCOPED_TRACE(g.name);
-        EXPECT_EQ(ztest::with_sequence(g.frame, g.sequence), g.frame);
-        ztest::Outputs out;
-        g.call(handle_, out);
-        const auto log = controller_.requests();
-        EXPECT_EQ(ztest::hex(log.back().raw), ztest::with_sequence(g.frame, log.back().sequence));
-    }
+    ztest::expect_goldens(controller_, handle_, goldens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, MotionTable, ztest::kBothTransports, ztest::transport_name);

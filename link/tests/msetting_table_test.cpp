@@ -154,26 +154,26 @@ TEST_P(MSettingTable, WithoutAHandleEachExportGivesItsFailureValue)
 
 TEST_P(MSettingTable, GoldenFramesHold)
 {
-    struct Golden {
-        const char* name;
-        ztest::Call call;
-        std::uint16_t sequence;
-        const char* frame;
-    };
-    const Golden goldens[] = {
+    const std::vector<ztest::Golden> goldens = {
         {"MSetting_SetIfEMGValid", [](auto h, auto&) { return MSetting_SetIfEMGValid(h, 1); }, 11,
          "08 46 0E 00 06 00 0B 00 2B 00 00 00 01 00 00 00 4B 70"},
         {"MSetting_GetAcceleration", [](auto h, auto&) { return int(MSetting_GetAcceleration(h, 1)); }, 12,
          "08 46 0A 00 01 00 0C 00 03 00 01 00 2E 60"},
     };
-    for (const Golden& g : goldens) {
-        SCOPED_TRACE(g.name);
-        EXPECT_EQ(ztest::with_sequence(g.frame, g.sequence), g.frame);
-        ztest::Outputs out;
-        g.call(handle_, out);
-        const auto log = controller_.requests();
-        EXPECT_EQ(ztest::hex(log.back().raw), ztest::with_sequence(g.frame, log.back().sequence));
-    }
+    ztest::expect_goldens(controller_, handle_, goldens);
+}
+
+// A reply of fewer than 4 value bytes is a failed read.
+TEST_P(MSettingTable, AShortReplyGivesTheFailureValues)
+{
+    controller_.set_command(1, {10, [](sim::ControllerModel&, const sim::Request&) {
+        return sim::Answer{0, sim::from_hex("05 00 00")};
+    }});
+    EXPECT_EQ(MSetting_GetAcceleration(handle_, 1), -1);
+    EXPECT_EQ(MSetting_GetZeroDir(handle_, 1), 0xFF);
+    EXPECT_EQ(MSetting_GetIfSDValid(handle_, 1), 0xFF);
+    EXPECT_EQ(MSetting_GetIfScurve(handle_, 1), 1);
+    EXPECT_EQ(MSetting_GetLatchSel(handle_), 0xFF);
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, MSettingTable, ztest::kBothTransports, ztest::transport_name);

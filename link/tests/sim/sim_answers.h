@@ -80,4 +80,20 @@ inline void stop_axis(SimAxis& a)
     a.paused = false;
 }
 
+// Homing of an axis or of every axis (255): the state byte is 2 until
+// every homing axis is done.
+inline Answer start_homing(MachineCall& c, int polls)
+{
+    constexpr std::uint8_t kStateHoming = 2;
+    const bool known = each_axis(c, payload(c)[0], [&](SimAxis& a) {
+        a.motion = SimAxis::Motion::Homing;
+        a.polls_left = polls;
+        a.paused = false;
+    });
+    if (!known)
+        return status(kStatusNoSuchAxis);
+    c.controller.state = kStateHoming;
+    return Answer{};
+}
+
 } // namespace sim

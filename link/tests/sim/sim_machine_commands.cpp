@@ -10,7 +10,6 @@
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kStateHoming = 2;
 constexpr std::uint8_t kStateCliping = 21;
 constexpr std::uint8_t kStateEdging = 22;
 
@@ -96,17 +95,7 @@ void SimMachine::install_axis_commands()
             return status(kStatusNoSuchAxis);
         return byte_answer(c.machine.axes[axis].motion == SimAxis::Motion::Still ? 1 : 0);
     });
-    install(1085, 7, [polls](MachineCall& c) {
-        const bool known = each_axis(c, payload(c)[0], [&](SimAxis& a) {
-            a.motion = SimAxis::Motion::Homing;
-            a.polls_left = polls;
-            a.paused = false;
-        });
-        if (!known)
-            return status(kStatusNoSuchAxis);
-        c.controller.state = kStateHoming;
-        return Answer{};
-    });
+    install(1085, 7, [polls](MachineCall& c) { return start_homing(c, polls); });
     install(1086, 7, [this](MachineCall& c) {
         advance(c.machine, c.controller);
         const std::uint8_t axis = payload(c)[0];

@@ -7,7 +7,6 @@
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kStateHoming = 2;
 // A start or a target without its mode entered.
 constexpr std::int32_t kStatusNotEntered = 7;
 constexpr std::int32_t kReasonDecelerated = 1;
@@ -156,17 +155,7 @@ void SimMachine::install_motion_commands()
     install(33, 7, on_axis(0, [](MachineCall&, SimAxis& a) { return int_answer(a.direct.velocity); }));
     install(34, 7, on_axis(0, [](MachineCall&, SimAxis& a) { return byte_answer(a.direct.direction); }));
     // Homing: state 2 until every homing axis is done.
-    install(36, 7, [polls](MachineCall& c) {
-        const bool known = each_axis(c, payload(c)[0], [&](SimAxis& a) {
-            a.motion = SimAxis::Motion::Homing;
-            a.polls_left = polls;
-            a.paused = false;
-        });
-        if (!known)
-            return status(kStatusNoSuchAxis);
-        c.controller.state = kStateHoming;
-        return Answer{};
-    });
+    install(36, 7, [polls](MachineCall& c) { return start_homing(c, polls); });
     install(37, 7, [this](MachineCall& c) {
         advance(c.machine, c.controller);
         SimAxis* a = axis_of(c);
