@@ -187,7 +187,7 @@ TEST_P(ExportTable, WithoutAHandleEachExportFailsAndLeavesItsOutputs)
     ztest::expect_rows_without_handle(controller_, rows());
 }
 
-// Frames of the reading notes, whole: the sequence each was taken at, then
+// Whole frames: the sequence each was taken at, then
 // the frame with its checksum.
 TEST_P(ExportTable, GoldenFramesHold)
 {
