@@ -11,6 +11,7 @@
 #include "profile/number_text.h"
 #include "view/tessel_view.h"
 #include "view/view_commands.h"
+#include "view/view_printing.h"
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
 
@@ -363,6 +364,10 @@ void CMainFrame::BindViewCommands()
                                                           static_cast<std::uint8_t>(rgb >> 8),
                                                           static_cast<std::uint8_t>(rgb)));
     }
+    printing_ = std::make_unique<ViewPrinting>(*this);
+    commands_.Bind(cmd::kPrint, [this] { printing_->Print(view_->Geometry()); });
+    commands_.Bind(cmd::kPrintPreview, [this] { printing_->PrintPreview(view_->Geometry()); });
+    commands_.Bind(cmd::kPrintSetup, [this] { printing_->PrintSetup(); });
     for (ViewCommand& command : viewCommands_->Table()) {
         CommandActions::UpdateRule rule;
         if (command.rule)

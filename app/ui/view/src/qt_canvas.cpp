@@ -112,11 +112,18 @@ void QtCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
     if (!visible_.intersects(QRectF(box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow)) &&
         !visible_.contains(QPointF(box.x, box.y)))
         return;
-    qm::Path flat = path;
-    flat.Flatten(kFlatness);
+    const auto kinds = path.Types();
+    const bool curved = std::any_of(kinds.begin(), kinds.end(),
+                                    [](std::uint8_t t) { return qm::PointKind(t) == qm::kPointBezier; });
+    qm::Path flat;
+    if (curved) {
+        flat = path;
+        flat.Flatten(kFlatness);
+    }
+    const qm::Path& lines = curved ? flat : path;
     UsePen(pen);
-    const auto points = flat.Points();
-    const auto types = flat.Types();
+    const auto points = lines.Points();
+    const auto types = lines.Types();
     QPolygonF figure;
     auto finish = [&](bool closed) {
         if (figure.size() == 1)

@@ -19,6 +19,7 @@
 namespace {
 
 const QColor kGridColour(201, 201, 201);
+constexpr double kPointSize = 2.0; // pixels: smaller shapes draw as a point
 const QColor kDatumColour(0, 0, 255);
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
@@ -107,6 +108,13 @@ void DrawShapes(QPainter& p, const ViewGeometry& g, const SceneInputs& in, const
                         b.height / scale + 2 * margin);
         if (!px.intersects(visible))
             continue;
+        if (b.width / scale < kPointSize && b.height / scale < kPointSize && shape->IsShown() != 0) {
+            // Too small to show an outline: one pixel in its colour.
+            const qm::COLORREF c = shape->IsSelected() != 0 ? qm::Rgb(255, 0, 0) : shape->GetColor();
+            p.setPen(QColor(qm::GetRValue(c), qm::GetGValue(c), qm::GetBValue(c)));
+            p.drawPoint(QPointF((b.x + b.width / 2) / scale, (b.y + b.height / 2) / scale));
+            continue;
+        }
         if (in.boundsOnly != 0)
             shape->DrawLeadInOut(canvas);
         else

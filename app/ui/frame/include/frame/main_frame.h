@@ -20,6 +20,7 @@
 class CTesselView;
 class DialogHost;
 class ViewCommands;
+class ViewPrinting;
 class DocFramework;
 class QDockWidget;
 class QLabel;
@@ -102,6 +103,7 @@ private:
     CTesselView* view_ = nullptr;
     std::unique_ptr<DialogHost> viewDialogs_;
     std::unique_ptr<ViewCommands> viewCommands_;
+    std::unique_ptr<ViewPrinting> printing_;
     QDockWidget* dock_ = nullptr;
     QWidget* panelHost_ = nullptr;
     QLabel* positionPane_ = nullptr;
