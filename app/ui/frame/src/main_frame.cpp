@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -48,6 +49,24 @@ Qt::ToolBarArea StartArea(int toggleId)
 class ProgramViewDialogs final : public NoDialogs {
 public:
     explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
+
+    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath; }
+
+    std::optional<std::string> AskExportPath() override
+    {
+        // Qt asks before a file is overwritten; no extension is added.
+        const QString path = QFileDialog::getSaveFileName(parent_, QString(), QString(),
+                                                          QStringLiteral("PLT-HPGL Plotter File (*.plt)"));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path.toStdString();
+    }
+
+    void ShowMessage(const char* key) override
+    {
+        if (std::string_view(key) == "ExportFailed")
+            ShowError(parent_, QStringLiteral("The PLT file could not be written."));
+    }
 
     void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) override
     {

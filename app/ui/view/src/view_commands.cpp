@@ -4,6 +4,8 @@
 
 #include "groups/select_shape.h"
 #include "builder/work_anchor.h"
+#include "hpgl/export_plt.h"
+#include "joining/data_check.h"
 #include "joining/join_curves.h"
 #include "rings/path_ring.h"
 #include "services/document_hooks.h"
@@ -373,6 +375,39 @@ void ViewCommands::SimulateWork()
     view_.StartSimulation(ring, x, y);
 }
 
+void ViewCommands::Export()
+{
+    view_.SelectPickTool();
+    if (DrawingEmpty())
+        return;
+    const std::optional<std::string> path = dialogs_.AskExportPath();
+    if (!path || path->empty())
+        return;
+    if (ExportPlt(*g_ShapeList, *path, g_SoftConfig.PltUnit) == 0)
+        dialogs_.ShowMessage("ExportFailed");
+}
+
+bool ViewCommands::RunDataCheck()
+{
+    if (!jobs_ || DrawingEmpty())
+        return false;
+    CShapeList found;
+    const bool open = g_SoftConfig.IfCloseCheck != 0, overlap = g_SoftConfig.IfOverlapCheck != 0;
+    const float tolerance = g_SoftConfig.OverlapErrLen;
+    const ViewJobOutcome outcome = jobs_(kJobCheckData, [&] {
+        if (open)
+            CollectOpenShapes(*g_ShapeList, found);
+        if (overlap)
+            CheckPointOverlap(*g_ShapeList, found, tolerance);
+    });
+    if (outcome.result == 0 || outcome.aborted)
+        return false;
+    g_Selection->RemoveAllChildren();
+    g_Selection->SelectList(&found);
+    view_.Redraw();
+    return true;
+}
+
 void ViewCommands::SimulateTime()
 {
     if (DrawingEmpty())
@@ -482,5 +517,7 @@ std::vector<ViewCommand> ViewCommands::Table()
     if (simulate_ && jobs_)
         t.push_back({32877, [this] { SimulateWork(); }, always});
     t.push_back({32885, [this] { SimulateTime(); }, hasDrawing});
+    if (dialogs_.Offers(DialogHost::Dialog::ExportPath))
+        t.push_back({32772, [this] { Export(); }, hasDrawing});
     return t;
 }

@@ -1,9 +1,11 @@
 #include "view_fixture.h"
 
+#include "qm_test/temp_folder.h"
 #include "rings/path_ring.h"
 #include "view/view_commands.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 #include <map>
 
@@ -21,6 +23,7 @@ public:
     }
     std::optional<ArrayCopyValues> AskArrayCopies() override { return array; }
     std::optional<float> AskUniteLines() override { return unite; }
+    std::optional<std::string> AskExportPath() override { return exportPath; }
     void ShowMessage(const char* key) override { messages.emplace_back(key); }
     void ShowWorkTime(double seconds, const std::vector<int>& skipped) override
     {
@@ -32,6 +35,7 @@ public:
     SizeValues askedSize;
     std::optional<ArrayCopyValues> array;
     std::optional<float> unite;
+    std::optional<std::string> exportPath;
     std::vector<std::string> messages;
     double workTime = -1;
     std::vector<int> skippedLayers;
@@ -216,6 +220,33 @@ TEST_F(ViewCommandsTest, SimulateTimeShowsTheEstimate)
     AddSquare(10, -50, 20);
     commands.SimulateTime();
     EXPECT_GE(dialogs.workTime, 0.0);
+}
+
+TEST_F(ViewCommandsTest, DataCheckSelectsOpenAndOverlappingShapesOnce)
+{
+    CShape* open = AddOpenLine(0, -10, 10, -10);
+    CShape* first = AddSquare(20, -50, 10);
+    CShape* twin = AddSquare(20, -50, 10);
+    g_SoftConfig.IfCloseCheck = 1;
+    g_SoftConfig.IfOverlapCheck = 1;
+    ASSERT_TRUE(commands.RunDataCheck());
+    EXPECT_EQ(codes, std::vector<int>{ViewCommands::kJobCheckData});
+    EXPECT_EQ(g_Selection->GetChildren().GetCount(), 2u);
+    EXPECT_EQ(open->IsSelected(), 1);
+    EXPECT_EQ(first->IsSelected() + twin->IsSelected(), 1); // one of two identical outlines
+}
+
+TEST_F(ViewCommandsTest, ExportWritesThePltFile)
+{
+    AddSquare(20, -50, 10);
+    qm::test::TempFolder folder;
+    dialogs.exportPath = folder.File("out.plt");
+    commands.Export();
+    EXPECT_TRUE(std::filesystem::exists(*dialogs.exportPath));
+    EXPECT_TRUE(dialogs.messages.empty());
+    dialogs.exportPath = folder.File("missing/out.plt");
+    commands.Export();
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"ExportFailed"});
 }
 
 TEST_F(ViewCommandsTest, UpdateRules)

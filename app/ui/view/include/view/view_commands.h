@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CShapeList;
@@ -46,13 +47,15 @@ struct SizeValues {
 // The dialogs the commands open, one method each; nothing when cancelled.
 class DialogHost {
 public:
-    enum class Dialog { Size, ArrayCopies, UniteLines };
+    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
     virtual std::optional<ArrayCopyValues> AskArrayCopies() = 0;
     // The unite tolerance.
     virtual std::optional<float> AskUniteLines() = 0;
+    // The path of a PLT export (the save dialog).
+    virtual std::optional<std::string> AskExportPath() = 0;
     // A message of the commands (limits, refusals).
     virtual void ShowMessage(const char* key) = 0;
     // The work-time estimate, with the layers it could not count.
@@ -72,6 +75,7 @@ public:
     static constexpr int kMaxArrayCount = 1000;
     static constexpr long long kMaxArrayCopies = 1000000;
     static constexpr int kJobSimulate = 4;
+    static constexpr int kJobCheckData = 7;
     static constexpr int kJobUniteLines = 8;
 
     ViewCommands(CTesselView& view, DialogHost& dialogs, ViewJobRunner jobs);
@@ -105,6 +109,11 @@ public:
     void InvertColors();
     void UniteLines();
     void SimulateWork();
+    void Export();
+    // The data check's model side, which its dialog calls after storing its
+    // options: job 7 with one list as both check lists, then the listed
+    // shapes selected. False when the job did not finish.
+    bool RunDataCheck();
     void SimulateTime();
     void ZoomOut();
     void ZoomToTable();
@@ -134,6 +143,7 @@ public:
     std::optional<SizeValues> AskSize(const SizeValues&) override { return std::nullopt; }
     std::optional<ArrayCopyValues> AskArrayCopies() override { return std::nullopt; }
     std::optional<float> AskUniteLines() override { return std::nullopt; }
+    std::optional<std::string> AskExportPath() override { return std::nullopt; }
     void ShowMessage(const char*) override {}
     void ShowWorkTime(double, const std::vector<int>&) override {}
 };
