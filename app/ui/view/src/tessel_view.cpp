@@ -507,16 +507,21 @@ void CTesselView::Nudge(float dx, float dy)
     Changed();
 }
 
-void CTesselView::DeleteSelection()
+void RemoveSelectedFromDrawing()
 {
-    // Recorded while the shapes still stand in the drawing, so Undo puts
-    // each back at its place.
-    g_UndoHistory.RecordList(&g_Selection->GetChildren(), UNDO_DELETED);
     for (POSITION pos = g_ShapeList->GetHeadPosition(); pos != nullptr;) {
         const POSITION at = pos;
         if (CShapeList::GetNext(pos)->IsSelected() != 0)
             g_ShapeList->RemoveAt(at);
     }
+}
+
+void CTesselView::DeleteSelection()
+{
+    // Recorded while the shapes still stand in the drawing, so Undo puts
+    // each back at its place.
+    g_UndoHistory.RecordList(&g_Selection->GetChildren(), UNDO_DELETED);
+    RemoveSelectedFromDrawing();
     std::vector<CShape*> doomed(g_Selection->GetChildren().begin(), g_Selection->GetChildren().end());
     g_Selection->RemoveAllChildren();
     for (CShape* shape : doomed)

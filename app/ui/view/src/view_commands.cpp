@@ -30,16 +30,21 @@ CShapeList& Selected() { return g_Selection->GetChildren(); }
 
 ViewCommandState Enabled(bool on) { return {on, false}; }
 
+const CShape* LastSelectedInDrawingOrder()
+{
+    for (POSITION pos = g_ShapeList->GetTailPosition(); pos != nullptr;) {
+        const CShape* s = CShapeList::GetPrev(pos);
+        if (s->IsSelected() != 0)
+            return s;
+    }
+    return nullptr;
+}
+
 // The last selected shape in drawing order with the selected shapes before
 // it that share its innermost group id.
 qm::RectF AlignReference()
 {
-    const CShape* last = nullptr;
-    for (POSITION pos = g_ShapeList->GetTailPosition(); pos != nullptr && last == nullptr;) {
-        const CShape* s = CShapeList::GetPrev(pos);
-        if (s->IsSelected() != 0)
-            last = s;
-    }
+    const CShape* last = LastSelectedInDrawingOrder();
     if (last == nullptr)
         return {};
     if (last->GroupIds().empty())
@@ -210,12 +215,7 @@ void ViewCommands::Group()
 {
     g_UndoHistory.RecordList(&Selected(), UNDO_CHANGED);
     g_Selection->Group();
-    const CShape* last = nullptr;
-    for (POSITION pos = g_ShapeList->GetTailPosition(); pos != nullptr && last == nullptr;) {
-        const CShape* s = CShapeList::GetPrev(pos);
-        if (s->IsSelected() != 0)
-            last = s;
-    }
+    const CShape* last = LastSelectedInDrawingOrder();
     if (last != nullptr && g_Selection->SetColor(last->GetColor()) != 0)
         RefreshLayerList();
     Done();
@@ -238,21 +238,19 @@ void ViewCommands::ApplyColour(int id, qm::COLORREF colour)
     }
 }
 
-void ViewCommands::Undo()
-{
-    if (SetOrdersCurrent() || view_.hasCapture())
-        return;
-    g_Selection->RemoveAllChildren();
-    g_UndoHistory.Undo();
-    view_.Redraw();
-}
+void ViewCommands::Undo() { Replay(true); }
 
-void ViewCommands::Redo()
+void ViewCommands::Redo() { Replay(false); }
+
+void ViewCommands::Replay(bool undo)
 {
     if (SetOrdersCurrent() || view_.hasCapture())
         return;
     g_Selection->RemoveAllChildren();
-    g_UndoHistory.Redo();
+    if (undo)
+        g_UndoHistory.Undo();
+    else
+        g_UndoHistory.Redo();
     view_.Redraw();
 }
 
@@ -274,11 +272,7 @@ void ViewCommands::Cut()
         return;
     clipboard_->DeleteAll();
     g_UndoHistory.RecordList(&Selected(), UNDO_DELETED); // while they stand in the drawing
-    for (POSITION pos = g_ShapeList->GetHeadPosition(); pos != nullptr;) {
-        const POSITION at = pos;
-        if (CShapeList::GetNext(pos)->IsSelected() != 0)
-            g_ShapeList->RemoveAt(at);
-    }
+    RemoveSelectedFromDrawing();
     const std::vector<CShape*> cut(Selected().begin(), Selected().end());
     g_Selection->RemoveAllChildren();
     for (CShape* s : cut)

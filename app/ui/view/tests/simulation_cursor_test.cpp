@@ -1,5 +1,7 @@
 #include "view/simulation_cursor.h"
 
+#include "ring_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,23 +9,13 @@
 
 namespace {
 
-PathSegment* Segment(double x1, double y1, double x2, double y2)
-{
-    auto* s = new PathSegment;
-    s->startX = x1;
-    s->startY = y1;
-    s->endX = x2;
-    s->endY = y2;
-    return s;
-}
-
 // A polyline object through the points.
 PathObject* Polyline(std::initializer_list<std::pair<double, double>> points)
 {
     auto* o = new PathObject;
     const auto* p = points.begin();
     for (const auto* q = p + 1; q != points.end(); ++p, ++q)
-        AppendPathSegment(&o->segments, Segment(p->first, p->second, q->first, q->second));
+        AppendPathSegment(&o->segments, rings_test::segment(p->first, p->second, q->first, q->second));
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "view_fixture.h"
 
 #include "qm_test/temp_folder.h"
+#include "ring_fixture.h"
 #include "rings/path_ring.h"
 #include "view/view_commands.h"
 
@@ -180,14 +181,7 @@ TEST_F(ViewCommandsTest, SimulationRestartWithNothingLeavesNoTimer)
         if (!give)
             return nullptr;
         auto* layer = new PathLayer;
-        auto* object = new PathObject;
-        auto* segment = new PathSegment;
-        segment->startX = 10;
-        segment->startY = -50;
-        segment->endX = 30;
-        segment->endY = -50;
-        AppendPathSegment(&object->segments, segment);
-        AppendPathObject(&layer->objects, object);
+        AppendPathObject(&layer->objects, rings_test::object({{10, -50, 30, -50}}));
         return layer;
     });
     commands.SimulateWork();

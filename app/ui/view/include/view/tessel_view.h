@@ -156,5 +156,9 @@ private:
     QTimer simTimer_;
 };
 
+// Removes the selected shapes from the drawing in one walk (they stay
+// selected and are not deleted).
+void RemoveSelectedFromDrawing();
+
 // The Qt cursor of a tool cursor id (project-drawn where Qt has none).
 QCursor CursorFor(tools::CursorId id);

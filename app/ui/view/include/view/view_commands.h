@@ -126,6 +126,7 @@ private:
         qm::COLORREF colour;
     };
     void Done();
+    void Replay(bool undo);
     bool SetOrdersCurrent() const;
 
     CTesselView& view_;
