@@ -125,6 +125,12 @@ CTesselView::CTesselView(QWidget* parent) : QWidget(parent)
     simTimer_.setTimerType(Qt::PreciseTimer);
     simTimer_.setInterval(kSimulationTickMs);
     QObject::connect(&simTimer_, &QTimer::timeout, this, [this] { SimulationTick(); });
+    wheelRest_.setSingleShot(true);
+    wheelRest_.setInterval(kWheelRestMs);
+    QObject::connect(&wheelRest_, &QTimer::timeout, this, [this] {
+        previewing_ = false;
+        update();
+    });
 }
 
 CTesselView::~CTesselView()
@@ -248,8 +254,25 @@ void CTesselView::ZoomToAllObjects()
 
 void CTesselView::scrollOrigin(int dx, int dy)
 {
+    const bool shift = !sceneDirty_ && !previewing_ && scene_.size() == size() && !(frozen_ && frozen_());
     geometry_.ScrollOrigin(dx, dy);
-    GeometryChanged();
+    if (!shift) {
+        GeometryChanged();
+        return;
+    }
+    // The scene moves; only the uncovered strips are rendered again.
+    QImage moved(scene_.size(), scene_.format());
+    {
+        QPainter p(&moved);
+        p.drawImage(dx, dy, scene_);
+    }
+    scene_ = std::move(moved);
+    sceneGeometry_ = geometry_;
+    g_DrawScale = geometry_.MmPerPixel();
+    dirtyParts_.translate(dx, dy);
+    dirtyParts_ += QRegion(rect()) - QRegion(rect().translated(dx, dy));
+    ClearTrail();
+    update();
 }
 
 void CTesselView::zoomAndCentre(double factor, tools::ClientPoint at)
@@ -310,8 +333,14 @@ void CTesselView::Changed()
 
 void CTesselView::invalidateClient(const tools::ClientRect& rect)
 {
-    sceneDirty_ = true;
-    update(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)).normalized());
+    const QRect r = QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)).normalized();
+    dirtyParts_ += r; // rendered again on its own, shapes culled by their bounds
+    if (trail_.size() == size()) {
+        QPainter p(&trail_);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.fillRect(r, Qt::transparent);
+    }
+    update(r);
 }
 
 void CTesselView::setCursor(tools::CursorId cursor) { QWidget::setCursor(CursorFor(cursor)); }
@@ -339,10 +368,22 @@ void CTesselView::clearFeedback() { setFeedback({}); }
 const QImage& CTesselView::SceneImage()
 {
     const bool frozen = frozen_ && frozen_();
-    if ((sceneDirty_ || scene_.size() != size()) && !frozen) {
+    if (frozen)
+        return scene_;
+    if (sceneDirty_ || scene_.size() != size()) {
         g_DrawScale = geometry_.MmPerPixel();
         RenderSceneImage(scene_, geometry_, CurrentSceneInputs(shapesShown_), bitmaps_, bands_);
+        sceneGeometry_ = geometry_;
         sceneDirty_ = false;
+        previewing_ = false;
+        dirtyParts_ = QRegion();
+    } else if (!dirtyParts_.isEmpty()) {
+        QPainter p(&scene_);
+        const SceneScale scale(geometry_);
+        const SceneInputs inputs = CurrentSceneInputs(shapesShown_);
+        for (const QRect& part : dirtyParts_)
+            RenderScene(p, geometry_, inputs, bitmaps_, part.intersected(scene_.rect()));
+        dirtyParts_ = QRegion();
     }
     return scene_;
 }
@@ -380,11 +421,23 @@ void CTesselView::PaintFeedback(QPainter& p) const
 void CTesselView::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    const QImage& scene = SceneImage();
-    if (scene.size() == size())
-        p.drawImage(event->rect(), scene, event->rect());
-    else
+    if (previewing_ && scene_.size() == size()) {
+        // A wheel step: the last scene scaled about the step's point until
+        // the wheel rests.
+        const double k = geometry_.PixelsPerMm() / previewFrom_.PixelsPerMm();
         p.fillRect(event->rect(), kViewBackground);
+        p.save();
+        p.translate(geometry_.originX - previewFrom_.originX * k, geometry_.originY - previewFrom_.originY * k);
+        p.scale(k, k);
+        p.drawImage(0, 0, scene_);
+        p.restore();
+    } else {
+        const QImage& scene = SceneImage();
+        if (scene.size() == size())
+            p.drawImage(event->rect(), scene, event->rect());
+        else
+            p.fillRect(event->rect(), kViewBackground);
+    }
     if (trail_.size() == size())
         p.drawImage(event->rect(), trail_, event->rect());
     const bool frozen = frozen_ && frozen_();
@@ -413,11 +466,27 @@ void CTesselView::wheelEvent(QWheelEvent* event)
         return;
     wheelAngle_ += event->angleDelta().y();
     const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
+    const ViewGeometry before = geometry_;
+    bool zoomed = false;
     while (std::abs(wheelAngle_) >= kWheelStep) {
         const bool in = wheelAngle_ > 0;
         wheelAngle_ += in ? -kWheelStep : kWheelStep;
         WheelZoom(in, x, y);
+        zoomed = true;
     }
+    if (zoomed && !sceneDirtyBeforeWheel(before)) {
+        if (!previewing_)
+            previewFrom_ = before;
+        previewing_ = true;
+        wheelRest_.start();
+    }
+}
+
+bool CTesselView::sceneDirtyBeforeWheel(const ViewGeometry& before) const
+{
+    // The scene stands for `before` (or for an earlier preview) only when it
+    // was rendered for it.
+    return scene_.size() != size() || (!previewing_ && sceneGeometry_ != before);
 }
 
 void CTesselView::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "qtkit/screenshot.h"
 #include "view/scene_renderer.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 
 namespace {
@@ -149,6 +150,50 @@ TEST(ViewBitmap, OneAndEightBitBottomUpRowsConvert)
     CanvasBitmap bad = g;
     bad.rowBytes = 1; // shorter than a row
     EXPECT_TRUE(ConvertCanvasBitmap(bad).isNull());
+}
+
+} // namespace
+
+namespace {
+
+using viewtest::ViewFixture;
+
+class ViewCache : public ViewFixture {};
+
+// The partial renders of a pan and of an invalidated rectangle give the
+// picture a full render gives (up to the odd pixel of a clipped slanted
+// line: these squares have none).
+TEST_F(ViewCache, PanAndInvalidatedPartsMatchAFullRender)
+{
+    for (int i = 0; i < 40; ++i)
+        AddSquare(static_cast<float>(i % 8) * 100.0f + 10.0f, -static_cast<float>(i / 8) * 100.0f - 60.0f, 30.0f);
+    Show(1000, 800);
+    (void)view.SceneImage();
+    view.scrollOrigin(37, -23);
+    const QImage panned = view.SceneImage().copy();
+    g_ShapeList->GetHead()->Offset(5, 5);
+    view.invalidateClient({0, 0, 1000, 800});
+    const QImage parts = view.SceneImage().copy();
+    view.Redraw();
+    const QImage full = view.SceneImage().copy();
+    EXPECT_TRUE(parts == full);
+    g_ShapeList->GetHead()->Offset(-5, -5);
+    view.Redraw();
+    EXPECT_TRUE(panned == view.SceneImage());
+}
+
+TEST_F(ViewCache, AWheelStepShowsTheScaledSceneUntilTheWheelRests)
+{
+    AddSquare(100, -200, 50);
+    Show(800, 600);
+    (void)Grab();
+    Wheel({400, 300}, 120);
+    EXPECT_TRUE(view.ShowsWheelPreview());
+    QElapsedTimer clock;
+    clock.start();
+    while (view.ShowsWheelPreview() && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(view.ShowsWheelPreview());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "view/view_geometry.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,7 @@
 class CTesselView : public QWidget, public DocumentView, public tools::ToolHost {
 public:
     static constexpr int kWheelStep = 120; // angle units per zoom step
+    static constexpr int kWheelRestMs = 80; // the scene is rendered again once the wheel rests
 
     explicit CTesselView(QWidget* parent = nullptr);
     ~CTesselView() override;
@@ -85,6 +87,8 @@ public:
     void ClearTrail();
     // Render threads for the scene image.
     void SetRenderBands(int bands) { bands_ = bands; }
+    // True while a wheel zoom shows the last scene scaled.
+    bool ShowsWheelPreview() const { return previewing_; }
 
     // tools::ToolHost
     double drawScale() const override { return geometry_.MmPerPixel(); }
@@ -118,6 +122,7 @@ protected:
 
 private:
     void GeometryChanged();
+    bool sceneDirtyBeforeWheel(const ViewGeometry& before) const;
     void AskToolCursor();
     bool PickKeysApply() const;
     void Nudge(float dx, float dy);
@@ -128,7 +133,12 @@ private:
 
     ViewGeometry geometry_;
     QImage scene_;
+    ViewGeometry sceneGeometry_; // what scene_ was rendered for
     bool sceneDirty_ = true;
+    QRegion dirtyParts_;         // parts of scene_ to render again
+    bool previewing_ = false;
+    ViewGeometry previewFrom_;
+    QTimer wheelRest_;
     QImage trail_;
     BitmapCache bitmaps_;
     int bands_ = 1;
