@@ -4,6 +4,7 @@
 #include "ring_fixture.h"
 #include "rings/path_ring.h"
 #include "view/view_commands.h"
+#include "groups/select_shape.h"
 
 #include <cmath>
 #include <filesystem>
@@ -241,6 +242,59 @@ TEST_F(ViewCommandsTest, ExportWritesThePltFile)
     dialogs.exportPath = folder.File("missing/out.plt");
     commands.Export();
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"ExportFailed"});
+}
+
+TEST_F(ViewCommandsTest, ReversalIsOneUndoStepAndKeepsTheUserOrigin)
+{
+    CShape* line = AddOpenLine(0, -10, 10, -10);
+    g_Selection->Select(line);
+    g_UserOrigin.UserOriginSet = 1;
+    doc.SetModifiedFlag(false);
+    commands.ReverseDirection(); // Pick current: nothing
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 0);
+    view.SetCurrentTool(tools::TOOL_DEFINE_CUT_ROUTE);
+    g_Selection->Select(line);
+    commands.ReverseDirection();
+    EXPECT_EQ(line->GetPath().Points().front().x, 10.0f);
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 1);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(g_UserOrigin.UserOriginSet, 1);
+    view.SelectPickTool();
+    commands.Undo();
+    EXPECT_EQ(g_ShapeList->GetHead()->GetPath().Points().front().x, 0.0f);
+}
+
+TEST_F(ViewCommandsTest, AlignToTheLastSelectedWithItsSelectedGroupMates)
+{
+    CShape* loose = AddSquare(200, -30, 10);
+    CShape* a = AddSquare(0, -100, 10);  // group 7, selected
+    CShape* b = AddSquare(50, -100, 10); // group 7, not selected
+    CShape* c = AddSquare(30, -60, 10);  // group 7: the last selected in drawing order
+    a->GroupIds().push_back(7);
+    b->GroupIds().push_back(7);
+    c->GroupIds().push_back(7);
+    g_Selection->Select(c);
+    g_Selection->Select(a);
+    g_Selection->Select(loose);
+    commands.Align(ALIGN_LEFT); // the reference is a with c (x 0), not b
+    EXPECT_FLOAT_EQ(loose->GetBoundsF().x, 0.0f);
+    EXPECT_FLOAT_EQ(b->GetBoundsF().x, 50.0f);
+    commands.Align(ALIGN_BOTTOM); // reference bottom: c's, -50
+    EXPECT_FLOAT_EQ(loose->GetBoundsF().y + loose->GetBoundsF().height, -50.0f);
+}
+
+TEST_F(ViewCommandsTest, WhileFrozenThePictureAndTheAnimationWait)
+{
+    bool frozen = false;
+    view.SetFrozenQuery([&] { return frozen; });
+    (void)view.SceneImage();
+    const QImage before = view.SceneImage().copy();
+    AddSquare(100, -200, 50);
+    frozen = true;
+    view.Redraw();
+    EXPECT_TRUE(view.SceneImage() == before);
+    frozen = false;
+    EXPECT_FALSE(view.SceneImage() == before);
 }
 
 TEST_F(ViewCommandsTest, UpdateRules)
