@@ -1,4 +1,5 @@
 #include "frame/main_frame.h"
+#include "workthread/model_freeze.h"
 
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
@@ -11,6 +12,7 @@
 #include "profile/number_text.h"
 #include "view/tessel_view.h"
 #include "view/view_commands.h"
+#include "workthread/job_starter.h"
 #include "view/view_printing.h"
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
@@ -347,8 +349,11 @@ void CMainFrame::OnDeviceEvents()
 
 void CMainFrame::OnDeviceChange()
 {
-    if (deviceHooks_.checkConnect(g_ControllerHandle) != 0)
-        deviceHooks_.disconnect();
+    // Never under a running job: the link may be in use.
+    RunWhenModelFree([this] {
+        if (deviceHooks_.checkConnect(g_ControllerHandle) != 0)
+            deviceHooks_.disconnect();
+    });
 }
 
 void CMainFrame::Redraw()
@@ -374,8 +379,27 @@ void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 void CMainFrame::BindViewCommands()
 {
     viewDialogs_ = std::make_unique<ProgramViewDialogs>(this);
-    // Without a worker the commands that run jobs are left out.
-    viewCommands_ = std::make_unique<ViewCommands>(*view_, *viewDialogs_, ViewJobRunner{});
+    // The jobs run on the worker once the application has started it.
+    const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
+        if (starter_ == nullptr)
+            return ViewJobOutcome{};
+        WorkJob job;
+        job.JobCode = code;
+        job.Body = body;
+        const JobOutcome outcome = starter_->RunWorkJob(job, false);
+        return ViewJobOutcome{outcome.result, outcome.aborted};
+    };
+    viewCommands_ = std::make_unique<ViewCommands>(*view_, *viewDialogs_, runner);
+    viewCommands_->SetSimulationJob([this](PathLayer** ring) {
+        if (starter_ == nullptr)
+            return ViewJobOutcome{};
+        WorkJob job;
+        job.JobCode = JOB_SIMULATE;
+        const JobOutcome outcome = starter_->RunWorkJob(job, false);
+        *ring = job.SimulatePaths.release();
+        return ViewJobOutcome{outcome.result, outcome.aborted};
+    });
+    view_->SetFrozenQuery([] { return g_ModelFrozen; });
     for (const CommandRow& row : CommandRows()) {
         const long rgb = LayerButtonColour(row.id);
         if (rgb >= 0)

@@ -350,11 +350,11 @@ void ViewCommands::UniteLines()
 
 void ViewCommands::SimulateWork()
 {
-    if (DrawingEmpty() || !simulate_ || !jobs_)
+    if (DrawingEmpty() || !simulate_)
         return;
     view_.SelectPickTool();
     PathLayer* ring = nullptr;
-    const ViewJobOutcome outcome = jobs_(kJobSimulate, [&] { ring = simulate_(); });
+    const ViewJobOutcome outcome = simulate_(&ring);
     if (outcome.result == 0 || outcome.aborted) {
         FreePathLayers(ring);
         return;
@@ -504,7 +504,7 @@ std::vector<ViewCommand> ViewCommands::Table()
     t.push_back({57637, [this] { Paste(); }, [this] { return Enabled(!clipboard_->IsEmpty()); }});
     if (dialogs_.Offers(DialogHost::Dialog::UniteLines) && jobs_)
         t.push_back({32805, [this] { UniteLines(); }, hasDrawing});
-    if (simulate_ && jobs_)
+    if (simulate_)
         t.push_back({32877, [this] { SimulateWork(); }, always});
     t.push_back({32885, [this] { SimulateTime(); }, hasDrawing});
     if (dialogs_.Offers(DialogHost::Dialog::ExportPath))

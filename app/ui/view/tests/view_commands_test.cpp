@@ -189,12 +189,13 @@ TEST_F(ViewCommandsTest, SimulationRestartWithNothingLeavesNoTimer)
 {
     AddSquare(10, -50, 20);
     bool give = true;
-    commands.SetSimulationSource([&]() -> PathLayer* {
-        if (!give)
-            return nullptr;
-        auto* layer = new PathLayer;
-        AppendPathObject(&layer->objects, rings_test::object({{10, -50, 30, -50}}));
-        return layer;
+    commands.SetSimulationJob([&](PathLayer** ring) {
+        codes.push_back(ViewCommands::kJobSimulate);
+        if (give) {
+            *ring = new PathLayer;
+            AppendPathObject(&(*ring)->objects, rings_test::object({{10, -50, 30, -50}}));
+        }
+        return ViewJobOutcome{1, false};
     });
     commands.SimulateWork();
     EXPECT_EQ(codes, std::vector<int>{ViewCommands::kJobSimulate});

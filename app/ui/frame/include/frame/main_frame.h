@@ -18,6 +18,7 @@
 #include <string>
 
 class CTesselView;
+class JobStarter;
 class DialogHost;
 class ViewCommands;
 class ViewPrinting;
@@ -77,6 +78,8 @@ public:
     void RefreshTitle();
 
     CTesselView& View() const { return *view_; }
+    // The worker's starter for the view's jobs; null while there is none.
+    void SetJobStarter(JobStarter* starter) { starter_ = starter; }
 
     // DocumentView, passed on to the drawing view.
     void SelectPickTool() override;
@@ -101,6 +104,7 @@ private:
     DocFramework& framework_;
     CommandActions commands_;
     CTesselView* view_ = nullptr;
+    JobStarter* starter_ = nullptr;
     std::unique_ptr<DialogHost> viewDialogs_;
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<ViewPrinting> printing_;

@@ -84,10 +84,10 @@ public:
     std::vector<ViewCommand> Table();
     // The layer buttons: the colour for the button id.
     void SetLayerColour(int id, qm::COLORREF colour) { layerColours_.push_back({id, colour}); }
-    // What job 4 computes: the simulation paths of the drawing (the caller
-    // owns the ring). Without it, or without a job runner, SimulateWork is
-    // left out.
-    void SetSimulationSource(std::function<PathLayer*()> source) { simulate_ = std::move(source); }
+    // Runs job 4 and hands its simulation paths over (the caller then owns
+    // the ring). Without it SimulateWork is left out.
+    using SimulationJob = std::function<ViewJobOutcome(PathLayer** ring)>;
+    void SetSimulationJob(SimulationJob job) { simulate_ = std::move(job); }
 
     // The commands, for tests and the table.
     void MirrorVert();
@@ -135,7 +135,7 @@ private:
     ViewJobRunner jobs_;
     std::vector<LayerColour> layerColours_;
     std::unique_ptr<CShapeList> clipboard_; // owns its shapes
-    std::function<PathLayer*()> simulate_;
+    SimulationJob simulate_;
 };
 
 // A host without dialogs: the program's until the dialogs are built.
