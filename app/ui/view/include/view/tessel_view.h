@@ -5,6 +5,7 @@
 // hands mouse and keyboard input to the current tool through the seam.
 #pragma once
 
+#include "builder/owned_rings.h"
 #include "document/document_ui.h"
 #include "view/qt_canvas.h"
 #include "view/simulation_cursor.h"
@@ -158,10 +159,7 @@ private:
     std::function<void()> cutRouteSpace_;
     std::function<void()> stopAnimation_;
 
-    struct RingFree {
-        void operator()(PathLayer* ring) const { FreePathLayers(ring); }
-    };
-    std::unique_ptr<PathLayer, RingFree> simPaths_;
+    LayerRing simPaths_;
     SimulationCursor simCursor_;
     QTimer simTimer_;
 };
