@@ -171,6 +171,16 @@ std::vector<std::string> ProfileDocument::SectionLines(std::string_view section)
     return out;
 }
 
+std::vector<std::string> ProfileDocument::SectionNames() const
+{
+    std::vector<std::string> out;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Header)
+            out.emplace_back(Name(line));
+    }
+    return out;
+}
+
 bool ProfileDocument::Set(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string_view trimmedSection = TrimBlanks(section);

@@ -29,6 +29,12 @@ std::vector<std::string> ProfileFile::SectionLines(std::string_view section)
     return doc ? doc->SectionLines(section) : std::vector<std::string>{};
 }
 
+std::vector<std::string> ProfileFile::SectionNames()
+{
+    const ProfileDocument* doc = Document();
+    return doc ? doc->SectionNames() : std::vector<std::string>{};
+}
+
 bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
     if (!Document() || !doc_.Set(section, key, value))

@@ -36,6 +36,8 @@ public:
     // The entry lines of the section in file order, without their line ends;
     // blank and comment lines are left out. Empty when there is no section.
     std::vector<std::string> SectionLines(std::string_view section) const;
+    // The names of the sections in file order.
+    std::vector<std::string> SectionNames() const;
     // False, changing nothing, when a name is empty or a text would not read
     // back as given (a line break anywhere, '=' in the key, ']' in the section).
     bool Set(std::string_view section, std::string_view key, std::string_view value);

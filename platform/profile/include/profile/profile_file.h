@@ -23,6 +23,7 @@ public:
 
     std::optional<std::string> Get(std::string_view section, std::string_view key);
     std::vector<std::string> SectionLines(std::string_view section);
+    std::vector<std::string> SectionNames();
     // Changes the document in memory; false when there is no usable file or
     // the names are not valid (see ProfileDocument::Set).
     bool Set(std::string_view section, std::string_view key, std::string_view value);

@@ -26,6 +26,16 @@ constexpr std::size_t kLayerFileSize = 121600; // 200 records of 608 bytes
 // cannot be found.
 std::string ProgramFolder();
 
+// The folder the three configuration files are read from and written to,
+// with a trailing '/'. It is the program folder (given with its trailing
+// '/') when a file can be created and removed there. Otherwise it is the
+// user's configuration folder (see platform/config_home.h), made with mode
+// 0700, into which each of the three files that is missing there is copied
+// from the program folder when that holds one; files the program folder
+// lacks keep their built-in defaults until the first save writes them. The
+// program folder again when no user folder can be made.
+std::string ConfigFolder(const std::string& programFolder);
+
 // On the global records.
 void LoadSystemConfig(const std::string& path);
 bool SaveSystemConfig(const std::string& path);

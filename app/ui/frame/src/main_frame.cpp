@@ -1,0 +1,336 @@
+#include "frame/main_frame.h"
+
+#include "frame/command_ids.h"
+#include "frame/command_table.h"
+#include "frame/doc_framework.h"
+#include "frame/toolbar_icons.h"
+#include "frame/ui_text.h"
+#include "language/language_table.h"
+#include "machine/controller_connection.h"
+#include "platform/device_watch.h"
+#include "profile/number_text.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QSocketNotifier>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+namespace {
+
+const QColor kTableColour(240, 250, 253);
+
+Qt::ToolBarArea StartArea(int toggleId)
+{
+    switch (toggleId) {
+    case cmd::kEditBar: return Qt::LeftToolBarArea;
+    case cmd::kAlignBar:
+    case cmd::kLayersBar: return Qt::BottomToolBarArea;
+    default: return Qt::TopToolBarArea;
+    }
+}
+
+QWidget* MakeTableWidget(QWidget* parent)
+{
+    auto* table = new QWidget(parent);
+    table->setObjectName(QStringLiteral("drawingArea"));
+    table->setAutoFillBackground(true);
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::Window, kTableColour);
+    table->setPalette(palette);
+    return table;
+}
+
+// Schedules the command update after user input anywhere in the program.
+class InputWatcher final : public QObject {
+public:
+    InputWatcher(CommandActions& commands, QObject* parent) : QObject(parent), commands_(commands) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+            commands_.ScheduleUpdate();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CommandActions& commands_;
+};
+
+} // namespace
+
+DeviceChangeHooks DefaultDeviceChangeHooks()
+{
+    return DeviceChangeHooks{[](ControllerHandle handle) { return QMXCheckConnect(handle); },
+                             [] { return DisconnectController(); }};
+}
+
+CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder, bool startedWithJobList)
+    : framework_(framework), commands_(*this), deviceHooks_(DefaultDeviceChangeHooks())
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setCentralWidget(MakeTableWidget(this));
+    BuildToolbars();
+    BuildStatusBar();
+    BuildDock();
+    BindFrameCommands();
+    commands_.Translate(g_LanguageTable);
+    BuildMenus();
+    setWindowTitle(InfoText("SoftTitle"));
+    const QString icon = QString::fromStdString(programFolder + "title.ico");
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    framework_.SetWindow(this);
+    framework_.SetChangeListener([this] {
+        RefreshTitle();
+        RefreshRecentFiles();
+    });
+    framework_.Document().SetView(this);
+    RefreshTitle();
+    RefreshRecentFiles();
+    LoadPictures(programFolder, startedWithJobList);
+    StartDeviceWatch();
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->installEventFilter(new InputWatcher(commands_, this));
+    commands_.UpdateCommandUi();
+}
+
+CMainFrame::~CMainFrame()
+{
+    g_ControlPanel = nullptr;
+    framework_.SetChangeListener({});
+    framework_.SetWindow(nullptr);
+    framework_.Document().SetView(nullptr);
+    if (splash_)
+        delete splash_.data();
+}
+
+QToolBar* CMainFrame::Toolbar(int toggleId) const
+{
+    for (const ToolbarSpec& spec : Toolbars()) {
+        if (spec.toggleId == toggleId)
+            return findChild<QToolBar*>(QString::fromLatin1(spec.objectName), Qt::FindDirectChildrenOnly);
+    }
+    return nullptr;
+}
+
+void CMainFrame::BuildToolbars()
+{
+    for (const ToolbarSpec& spec : Toolbars()) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QString::fromLatin1(spec.objectName));
+        bar->setIconSize(kToolbarIconSize);
+        bar->setMovable(true);
+        for (int id : spec.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = commands_.Action(id);
+            action->setIcon(CommandIcon(id));
+            bar->addAction(action);
+        }
+        if (spec.toggleId == cmd::kLayersBar)
+            bar->setAllowedAreas(Qt::BottomToolBarArea);
+        addToolBar(StartArea(spec.toggleId), bar);
+    }
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    positionPane_ = new QLabel(QStringLiteral("X=0.00  Y=0.00"), this);
+    positionPane_->setObjectName(QStringLiteral("pane41447"));
+    positionPane_->setMinimumWidth(120);
+    companyPane_ = new QLabel(InfoText("Company"), this);
+    companyPane_->setObjectName(QStringLiteral("pane41446"));
+    companyPane_->setMinimumWidth(240);
+    statusBar()->addPermanentWidget(positionPane_);
+    statusBar()->addPermanentWidget(companyPane_);
+}
+
+void CMainFrame::BuildDock()
+{
+    dock_ = new QDockWidget(QString(), this);
+    dock_->setObjectName(QStringLiteral("controlDock"));
+    dock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                       QDockWidget::DockWidgetClosable);
+    dock_->setAllowedAreas(Qt::AllDockWidgetAreas);
+    panelHost_ = new QWidget(dock_);
+    panelHost_->setObjectName(QStringLiteral("controlPanelHost"));
+    panelHost_->setLayout(new QVBoxLayout);
+    panelHost_->layout()->setContentsMargins(0, 0, 0, 0);
+    dock_->setWidget(panelHost_);
+    addDockWidget(Qt::RightDockWidgetArea, dock_);
+    resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
+}
+
+void CMainFrame::BindFrameCommands()
+{
+    const auto bindVisibility = [this](int id, QWidget* widget) {
+        commands_.Bind(
+            id, [widget] { widget->setVisible(widget->isHidden()); },
+            [widget] { return CommandState{true, !widget->isHidden()}; });
+    };
+    for (const ToolbarSpec& spec : Toolbars())
+        bindVisibility(spec.toggleId, Toolbar(spec.toggleId));
+    bindVisibility(cmd::kStatusBar, statusBar());
+    bindVisibility(cmd::kControlDock, dock_);
+
+    commands_.Bind(cmd::kFileNew, [this] { framework_.OnFileNew(); });
+    commands_.Bind(cmd::kFileOpen, [this] { framework_.OnFileOpen(); });
+    commands_.Bind(cmd::kFileSave, [this] { framework_.OnFileSave(); });
+    commands_.Bind(cmd::kFileSaveAs, [this] { framework_.OnFileSaveAs(); });
+    commands_.Bind(cmd::kExit, [this] { close(); });
+    for (int i = 0; i < static_cast<int>(RecentFileList::kSize); ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        commands_.Bind(
+            cmd::kRecentFile1 + i, [this, index] { framework_.OnOpenRecentFile(index); },
+            [this, index] { return CommandState{index < framework_.Recent().Entries().size(), false}; });
+    }
+}
+
+void CMainFrame::BuildMenus()
+{
+    std::function<void(QMenu*, std::span<const MenuItem>)> fill = [&](QMenu* menu, std::span<const MenuItem> items) {
+        for (const MenuItem& item : items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+            } else if (item.id < 0) {
+                QMenu* sub = menu->addMenu(MenuText(item.key));
+                sub->menuAction()->setObjectName(QStringLiteral("menu%1").arg(QString::fromLatin1(item.key)));
+                QObject::connect(sub, &QMenu::aboutToShow, sub, [this] { commands_.UpdateCommandUi(); });
+                fill(sub, item.items);
+            } else {
+                menu->addAction(commands_.Action(item.id));
+            }
+        }
+    };
+    for (const MenuItem& top : MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(MenuText(top.key));
+        menu->menuAction()->setObjectName(QStringLiteral("menu%1").arg(QString::fromLatin1(top.key)));
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [this] { commands_.UpdateCommandUi(); });
+        fill(menu, top.items);
+    }
+}
+
+void CMainFrame::RefreshRecentFiles()
+{
+    const auto& entries = framework_.Recent().Entries();
+    for (int i = 0; i < static_cast<int>(RecentFileList::kSize); ++i) {
+        QAction* action = commands_.Action(cmd::kRecentFile1 + i);
+        const auto index = static_cast<std::size_t>(i);
+        if (index < entries.size()) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(entries[index])));
+            action->setVisible(true);
+        } else {
+            action->setText(MenuText("RecentFiles"));
+            action->setVisible(i == 0);
+        }
+    }
+    commands_.ScheduleUpdate();
+}
+
+void CMainFrame::RefreshTitle() { setWindowTitle(framework_.Title()); }
+
+void CMainFrame::SetPositionText(double x, double y)
+{
+    positionPane_->setText(QStringLiteral("X=%1 Y=%2")
+                               .arg(QString::fromStdString(qm::FormatFixed(x, 2)),
+                                    QString::fromStdString(qm::FormatFixed(y, 2))));
+}
+
+void CMainFrame::LoadPictures(const std::string& programFolder, bool startedWithJobList)
+{
+    const QPixmap picture(QString::fromStdString(programFolder + "splash.bmp"));
+    if (picture.isNull() || startedWithJobList)
+        return;
+    auto* splash = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    splash->setObjectName(QStringLiteral("splash"));
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    auto* label = new QLabel(splash);
+    label->setPixmap(picture);
+    auto* layout = new QVBoxLayout(splash);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(label);
+    splash->show();
+    splash_ = splash;
+    splashTimer_.setInterval(kSplashTickMs);
+    QObject::connect(&splashTimer_, &QTimer::timeout, this, [this] { OnSplashTick(); });
+    splashTimer_.start();
+}
+
+void CMainFrame::OnSplashTick()
+{
+    if (!splashClosed_) {
+        splashClosed_ = true;
+        if (splash_)
+            splash_->close();
+        return;
+    }
+    splashTimer_.stop();
+    activateWindow();
+    raise();
+}
+
+void CMainFrame::StartDeviceWatch()
+{
+    deviceWatch_ = std::make_unique<qm::DeviceWatch>(qm::ComWatchFolder());
+    portSet_ = std::make_unique<qm::PortSetTracker>();
+    deviceSettle_.setSingleShot(true);
+    deviceSettle_.setInterval(kDeviceSettleMs);
+    QObject::connect(&deviceSettle_, &QTimer::timeout, this, [this] {
+        if (portSet_->Update())
+            OnDeviceChange();
+    });
+    if (deviceWatch_->Fd() < 0)
+        return;
+    deviceNotifier_ = new QSocketNotifier(deviceWatch_->Fd(), QSocketNotifier::Read, this);
+    QObject::connect(deviceNotifier_, &QSocketNotifier::activated, this, [this] { OnDeviceEvents(); });
+}
+
+void CMainFrame::OnDeviceEvents()
+{
+    if (deviceWatch_->DrainEvents())
+        deviceSettle_.start();
+}
+
+void CMainFrame::OnDeviceChange()
+{
+    if (deviceHooks_.checkConnect(g_ControllerHandle) != 0)
+        deviceHooks_.disconnect();
+}
+
+void CMainFrame::Redraw()
+{
+    if (centralWidget() != nullptr)
+        centralWidget()->update();
+    commands_.ScheduleUpdate();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!framework_.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    g_ControlPanel = nullptr;
+    event->accept();
+}
