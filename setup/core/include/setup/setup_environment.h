@@ -18,7 +18,8 @@ public:
     virtual int Run(const std::vector<std::string>& argv) = 0;
 };
 
-// Runs programs found on PATH, waiting for each; standard input is /dev/null.
+// Runs programs found on PATH, waiting for each; their standard input and
+// output are /dev/null.
 class ProcessRunner : public CommandRunner {
 public:
     bool Exists(const std::string& program) override;
