@@ -52,7 +52,7 @@ void WriteCutObject(ProgramWriter& writer, const LayerCutParam& cut, const PathO
         AppendCodeRecord(program, CODE_BLOW_OFF);
 }
 
-void WriteCutPass(ProgramWriter& writer, const LayerCutParam& cut, const PathObject* objects)
+void WriteCutHeader(ProgramWriter& writer, const LayerCutParam& cut)
 {
     BinProgram& program = writer.Program();
     RangeCheck& check = writer.Check();
@@ -66,12 +66,27 @@ void WriteCutPass(ProgramWriter& writer, const LayerCutParam& cut, const PathObj
                     TruncateToInt16(cut.DelayAfterClose, check));
     if (cut.BlowMode == ALWAYS_BLOW)
         AppendCodeRecord(program, CODE_BLOW_ON);
+}
+
+void WriteCutObjects(ProgramWriter& writer, const LayerCutParam& cut, const PathObject* objects)
+{
     if (const PathObject* object = objects) {
         do {
             WriteCutObject(writer, cut, *object);
             object = object->next;
         } while (object != objects);
     }
+}
+
+void WriteCutEnd(ProgramWriter& writer, const LayerCutParam& cut)
+{
     if (cut.BlowMode == ALWAYS_BLOW)
-        AppendCodeRecord(program, CODE_BLOW_OFF);
+        AppendCodeRecord(writer.Program(), CODE_BLOW_OFF);
+}
+
+void WriteCutPass(ProgramWriter& writer, const LayerCutParam& cut, const PathObject* objects)
+{
+    WriteCutHeader(writer, cut);
+    WriteCutObjects(writer, cut, objects);
+    WriteCutEnd(writer, cut);
 }

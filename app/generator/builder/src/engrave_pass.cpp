@@ -52,8 +52,7 @@ void WriteEngraveObject(ProgramWriter& writer, const PathObject& object)
 
 } // namespace
 
-void WriteEngravePass(ProgramWriter& writer, const LayerEngraveParam& engrave, const EngraveConfig& config,
-                      double shortenLength, PathObject* objects)
+void WriteEngraveHeader(ProgramWriter& writer, const LayerEngraveParam& engrave, const EngraveConfig& config)
 {
     BinProgram& program = writer.Program();
     AppendCodeRecord(program, CODE_ENGRAVE_MODE);
@@ -63,6 +62,10 @@ void WriteEngravePass(ProgramWriter& writer, const LayerEngraveParam& engrave, c
     if (engrave.Blow != 0)
         AppendCodeRecord(program, CODE_BLOW_ON);
     AppendEngraveParams(writer, SelectSpeedRow(config, engrave.EngraveSpeed));
+}
+
+void WriteEngraveObjects(ProgramWriter& writer, double shortenLength, PathObject* objects)
+{
     ShortenScanLines(objects, shortenLength);
     if (const PathObject* object = objects) {
         do {
@@ -70,7 +73,19 @@ void WriteEngravePass(ProgramWriter& writer, const LayerEngraveParam& engrave, c
             object = object->next;
         } while (object != objects);
     }
-    AppendCodeRecord(program, CODE_LASER_OFF);
-    if (engrave.Blow != 0)
-        AppendCodeRecord(program, CODE_BLOW_OFF);
+}
+
+void WriteEngraveEnd(ProgramWriter& writer, std::int32_t blow)
+{
+    AppendCodeRecord(writer.Program(), CODE_LASER_OFF);
+    if (blow != 0)
+        AppendCodeRecord(writer.Program(), CODE_BLOW_OFF);
+}
+
+void WriteEngravePass(ProgramWriter& writer, const LayerEngraveParam& engrave, const EngraveConfig& config,
+                      double shortenLength, PathObject* objects)
+{
+    WriteEngraveHeader(writer, engrave, config);
+    WriteEngraveObjects(writer, shortenLength, objects);
+    WriteEngraveEnd(writer, engrave.Blow);
 }

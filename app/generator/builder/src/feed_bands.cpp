@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 namespace {
 
@@ -18,7 +19,19 @@ double NearestEdge(const std::vector<std::size_t>& shapes, std::span<const qm::R
     return least;
 }
 
+std::int32_t AtLeastOne(std::int32_t count)
+{
+    return count < 1 ? 1 : count;
+}
+
 } // namespace
+
+bool UseFeedMode(const qm::RectF& all)
+{
+    return g_SysConfig.IFWITHFEED != 0 && g_SoftConfig.IfImmediateOut == 0 &&
+           static_cast<double>(g_SysConfig.WorkBench.RangeY) < -static_cast<double>(all.y) &&
+           AtLeastOne(g_ArrayParam.ArrayNumX) <= 1 && AtLeastOne(g_ArrayParam.ArrayNumY) <= 1;
+}
 
 double TakeFeedBand(std::vector<std::size_t>& rest, std::vector<std::size_t>& band, bool first,
                     std::span<const qm::RectF> bounds)
@@ -64,4 +77,28 @@ qm::RectF UnionBounds(std::span<const qm::RectF> bounds, std::span<const std::si
         bottom = std::max(bottom, r.bottom());
     }
     return {left, top, right - left, bottom - top};
+}
+
+FeedBandWalk::FeedBandWalk(std::span<const qm::RectF> bounds) : bounds_(bounds)
+{
+    std::vector<std::size_t> all(bounds.size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    feed_ = UseFeedMode(UnionBounds(bounds, all));
+    if (feed_) {
+        rest_ = std::move(all);
+        g_ = TakeFeedBand(rest_, band_, true, bounds_);
+    } else {
+        band_ = std::move(all);
+    }
+}
+
+bool FeedBandWalk::Next(WorkerServices& services)
+{
+    band_.clear();
+    if (!feed_)
+        return false;
+    g_ = TakeFeedBand(rest_, band_, false, bounds_);
+    if (band_.empty() && !rest_.empty())
+        ReportJobError(services, kShapeTooTallForFeedMessage);
+    return !band_.empty();
 }

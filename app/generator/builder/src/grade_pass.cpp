@@ -68,14 +68,29 @@ ObjectEdges GatherEdges(const PathSegment* head)
     return edges;
 }
 
-// The values of one pass that every run needs.
-class GradeRuns {
-public:
-    GradeRuns(ProgramWriter& writer, const LayerGradeParam& grade)
-        : writer_(writer), grade_(grade), range1_(std::max(grade.GradePower1 - grade.GradeMinPower1, 0.0)),
+// The powers of a run at grey level w: the minimum power plus w/255 of the
+// range above it (no range when the maximum lies below the minimum).
+struct GradePowers {
+    explicit GradePowers(const LayerGradeParam& grade)
+        : grade_(grade), range1_(std::max(grade.GradePower1 - grade.GradeMinPower1, 0.0)),
           range2_(std::max(grade.GradePower2 - grade.GradeMinPower2, 0.0))
     {
     }
+    float Power1(int level) const { return static_cast<float>(level * range1_ * kOneIn255 + grade_.GradeMinPower1); }
+    float Power2(int level) const { return static_cast<float>(level * range2_ * kOneIn255 + grade_.GradeMinPower2); }
+    float Min1() const { return static_cast<float>(grade_.GradeMinPower1); }
+    float Min2() const { return static_cast<float>(grade_.GradeMinPower2); }
+
+private:
+    const LayerGradeParam& grade_;
+    double range1_;
+    double range2_;
+};
+
+// The values of one pass that every run needs.
+class GradeRuns {
+public:
+    GradeRuns(ProgramWriter& writer, const LayerGradeParam& grade) : writer_(writer), grade_(grade), powers_(grade) {}
 
     void WriteObject(const PathObject& object);
 
@@ -84,8 +99,7 @@ private:
 
     ProgramWriter& writer_;
     const LayerGradeParam& grade_;
-    double range1_;
-    double range2_;
+    GradePowers powers_;
     bool firstLine_ = true;
 };
 
@@ -100,10 +114,10 @@ void GradeRuns::WriteRun(bool vertical, std::int32_t run, std::int32_t gap, int 
             AppendXGraveLine(program, CODE_X_GRAVE, run, gap, writer_.Units(leadIn), writer_.Units(leadOut));
         return;
     }
-    const auto power1 = static_cast<float>(level * range1_ * kOneIn255 + grade_.GradeMinPower1);
-    const auto power2 = static_cast<float>(level * range2_ * kOneIn255 + grade_.GradeMinPower2);
-    const auto min1 = static_cast<float>(grade_.GradeMinPower1);
-    const auto min2 = static_cast<float>(grade_.GradeMinPower2);
+    const float power1 = powers_.Power1(level);
+    const float power2 = powers_.Power2(level);
+    const float min1 = powers_.Min1();
+    const float min2 = powers_.Min2();
     if (vertical)
         AppendYGradeLine(program, CODE_Y_GRADE, run, gap, power1, power2, min1, min2);
     else
@@ -173,10 +187,43 @@ void AppendGradeEngraveParams(ProgramWriter& writer, const LayerGradeParam& grad
     writer.Program().Append(record);
 }
 
+// The runs of one object of a double-head output: no lead lengths, the
+// short layout along X too, and packed pairs from the full level on.
+void WriteDoubleHeadGradeObject(ProgramWriter& writer, const GradePowers& powers, const PathObject& object)
+{
+    const PathSegment* head = object.segments;
+    if (head == nullptr)
+        return;
+    bool inRun = false;
+    const PathSegment* s = head;
+    do {
+        if (!inRun)
+            writer.MoveTo(StartOf(*s));
+        int level = 0;
+        s = ContinuedRunEnd(s, head, &level);
+        const bool vertical = IsVerticalSegment(*s);
+        const std::int32_t end = writer.Units(vertical ? s->endY : s->endX);
+        const std::int32_t run = writer.Difference(end, vertical ? writer.LastY() : writer.LastX());
+        const PathSegment* next = s->next;
+        const bool gap = GapFollows(s, head);
+        const std::int32_t off =
+            gap ? writer.Difference(writer.Units(vertical ? next->startY : next->startX), end) : 0;
+        if (level >= kFullLevel)
+            AppendPackedMove(writer.Program(), vertical ? CODE_Y_GRAVE : CODE_X_GRAVE, run, off);
+        else
+            AppendYGradeLine(writer.Program(), vertical ? CODE_Y_GRADE : CODE_X_GRADE, run, off,
+                             powers.Power1(level), powers.Power2(level), powers.Min1(), powers.Min2());
+        const WorkPoint to = gap ? StartOf(*next) : EndOf(*s);
+        writer.SetLastPosition(to);
+        writer.SetCurrentPoint(to);
+        inRun = gap;
+        s = next;
+    } while (s != head);
+}
+
 } // namespace
 
-void WriteGradePass(ProgramWriter& writer, const LayerGradeParam& grade, const EngraveConfig& config,
-                    const PathObject* objects)
+void WriteGradeHeader(ProgramWriter& writer, const LayerGradeParam& grade, const EngraveConfig& config)
 {
     BinProgram& program = writer.Program();
     AppendCodeRecord(program, CODE_GRADE_ENGRAVE_MODE);
@@ -185,6 +232,10 @@ void WriteGradePass(ProgramWriter& writer, const LayerGradeParam& grade, const E
         AppendCodeRecord(program, CODE_BLOW_ON);
     AppendEngraveParams(writer, SelectSpeedRow(config, grade.GradeSpeed));
     AppendGradeEngraveParams(writer, grade);
+}
+
+void WriteGradeObjects(ProgramWriter& writer, const LayerGradeParam& grade, const PathObject* objects)
+{
     GradeRuns runs(writer, grade);
     if (const PathObject* object = objects) {
         do {
@@ -192,7 +243,23 @@ void WriteGradePass(ProgramWriter& writer, const LayerGradeParam& grade, const E
             object = object->next;
         } while (object != objects);
     }
-    AppendCodeRecord(program, CODE_LASER_OFF);
-    if (grade.Blow != 0)
-        AppendCodeRecord(program, CODE_BLOW_OFF);
+}
+
+void WriteDoubleHeadGradeObjects(ProgramWriter& writer, const LayerGradeParam& grade, const PathObject* objects)
+{
+    const GradePowers powers(grade);
+    if (const PathObject* object = objects) {
+        do {
+            WriteDoubleHeadGradeObject(writer, powers, *object);
+            object = object->next;
+        } while (object != objects);
+    }
+}
+
+void WriteGradePass(ProgramWriter& writer, const LayerGradeParam& grade, const EngraveConfig& config,
+                    const PathObject* objects)
+{
+    WriteGradeHeader(writer, grade, config);
+    WriteGradeObjects(writer, grade, objects);
+    WriteEngraveEnd(writer, grade.Blow);
 }

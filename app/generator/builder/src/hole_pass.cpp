@@ -19,7 +19,7 @@ void WriteHolePoints(ProgramWriter& writer, const LayerHoleParam& hole, const Pa
     } while (s != head);
 }
 
-void WriteHolePass(ProgramWriter& writer, const LayerHoleParam& hole, const PathObject* objects)
+void WriteHoleHeader(ProgramWriter& writer, const LayerHoleParam& hole)
 {
     BinProgram& program = writer.Program();
     AppendCodeRecord(program, CODE_HOLE_MODE);
@@ -28,12 +28,27 @@ void WriteHolePass(ProgramWriter& writer, const LayerHoleParam& hole, const Path
     if (hole.Blow != 0)
         AppendCodeRecord(program, CODE_BLOW_ON);
     writer.ClearCurrentPoint();
+}
+
+void WriteHoleObjects(ProgramWriter& writer, const LayerHoleParam& hole, const PathObject* objects)
+{
     if (const PathObject* object = objects) {
         do {
             WriteHolePoints(writer, hole, *object);
             object = object->next;
         } while (object != objects);
     }
+}
+
+void WriteHoleEnd(ProgramWriter& writer, const LayerHoleParam& hole)
+{
     if (hole.Blow != 0)
-        AppendCodeRecord(program, CODE_BLOW_OFF);
+        AppendCodeRecord(writer.Program(), CODE_BLOW_OFF);
+}
+
+void WriteHolePass(ProgramWriter& writer, const LayerHoleParam& hole, const PathObject* objects)
+{
+    WriteHoleHeader(writer, hole);
+    WriteHoleObjects(writer, hole, objects);
+    WriteHoleEnd(writer, hole);
 }

@@ -28,16 +28,16 @@ void AppendJobOptions(ProgramWriter& writer)
 
 } // namespace
 
-ProgramDatum WriteProgramHeader(ProgramWriter& writer, const qm::RectF& band, PathLayer* ring)
+ProgramStart WriteHeaderRecords(ProgramWriter& writer, const qm::RectF& band)
 {
-    const qm::RectF output = GetOutputRectangle(band);
-    MoveRingsToDatum(output, ring);
+    ProgramStart start;
+    start.output = GetOutputRectangle(band);
     const ArrayLayout array = GetArrayLayout(band);
-    const ProgramBounds bounds = ComputeProgramBounds(output);
-    const bool immediate = g_SoftConfig.IfImmediateOut != 0;
+    const ProgramBounds bounds = ComputeProgramBounds(start.output);
+    start.datum = {bounds.datumX, bounds.datumY};
     BinProgram& program = writer.Program();
 
-    if (immediate)
+    if (g_SoftConfig.IfImmediateOut != 0)
         AppendBounds(writer, CODE_REL_BOUND, bounds.relMin, bounds.relMax);
     else
         AppendBounds(writer, CODE_ABS_BOUND, bounds.absMin, bounds.absMax);
@@ -45,7 +45,19 @@ ProgramDatum WriteProgramHeader(ProgramWriter& writer, const qm::RectF& band, Pa
     AppendRecord4(program, CODE_ARRAY_PARAM, IntWord(array.countX), IntWord(writer.Units(array.pitchX)),
                   IntWord(array.countY), IntWord(writer.Units(array.pitchY)));
     AppendCodeRecord(program, CODE_LASER_OFF);
-    if (!immediate)
-        AppendMove(program, CODE_ABS_MOVE, writer.Units(bounds.datumX), writer.Units(bounds.datumY));
-    return {bounds.datumX, bounds.datumY};
+    return start;
+}
+
+void WriteStartMove(ProgramWriter& writer, const ProgramDatum& datum)
+{
+    if (g_SoftConfig.IfImmediateOut == 0)
+        AppendMove(writer.Program(), CODE_ABS_MOVE, writer.Units(datum.x), writer.Units(datum.y));
+}
+
+ProgramDatum WriteProgramHeader(ProgramWriter& writer, const qm::RectF& band, PathLayer* ring)
+{
+    const ProgramStart start = WriteHeaderRecords(writer, band);
+    MoveRingsToDatum(start.output, ring);
+    WriteStartMove(writer, start.datum);
+    return start.datum;
 }

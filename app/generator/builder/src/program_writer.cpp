@@ -30,3 +30,14 @@ std::int32_t ProgramWriter::Difference(std::int32_t to, std::int32_t from)
 {
     return Delta(to, from, check_);
 }
+
+void ProgramWriter::ShiftLastX(std::int64_t units)
+{
+    const std::int64_t x = lastX_ + units;
+    if (x > INT32_MAX || x < INT32_MIN) {
+        check_.Raise();
+        lastX_ = x > 0 ? INT32_MAX : INT32_MIN;
+        return;
+    }
+    lastX_ = static_cast<std::int32_t>(x);
+}

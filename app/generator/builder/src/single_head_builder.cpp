@@ -2,6 +2,7 @@
 
 #include "builder/feed_bands.h"
 #include "builder/layer_passes.h"
+#include "builder/owned_rings.h"
 #include "builder/program_header.h"
 #include "builder/ring_moves.h"
 #include "layers/layer_table.h"
@@ -9,27 +10,9 @@
 #include "settings/settings_globals.h"
 
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace {
-
-struct RingDeleter {
-    void operator()(PathLayer* ring) const { FreePathLayers(ring); }
-};
-using LayerRing = std::unique_ptr<PathLayer, RingDeleter>;
-
-std::int32_t AtLeastOne(std::int32_t count)
-{
-    return count < 1 ? 1 : count;
-}
-
-bool UseFeedMode(const qm::RectF& all)
-{
-    return g_SysConfig.IFWITHFEED != 0 && g_SoftConfig.IfImmediateOut == 0 &&
-           static_cast<double>(g_SysConfig.WorkBench.RangeY) < -static_cast<double>(all.y) &&
-           AtLeastOne(g_ArrayParam.ArrayNumX) <= 1 && AtLeastOne(g_ArrayParam.ArrayNumY) <= 1;
-}
 
 // One build: the bands, the datum kept from the first band with paths and
 // the feed already made.
@@ -67,28 +50,10 @@ BuildStatus SingleHeadBuild::Run()
     AppendCodeRecord(program_, CODE_WORK_BEGIN);
     services_.SetProgress(5.0);
 
-    std::vector<std::size_t> all(bounds_.size());
-    std::iota(all.begin(), all.end(), std::size_t{0});
-    const bool feed = UseFeedMode(UnionBounds(bounds_, all));
-    std::vector<std::size_t> rest;
-    std::vector<std::size_t> band;
-    double g = 0.0;
-    if (feed) {
-        rest = std::move(all);
-        g = TakeFeedBand(rest, band, true, bounds_);
-    } else {
-        band = std::move(all);
-    }
-
-    while (!band.empty()) {
-        if (services_.IsCancelled() || !WriteBand(band, g))
+    FeedBandWalk bands(bounds_);
+    for (bool more = !bands.Band().empty(); more; more = bands.Next(services_)) {
+        if (services_.IsCancelled() || !WriteBand(bands.Band(), bands.Offset()))
             return Finish(true);
-        if (!feed)
-            break;
-        band.clear();
-        g = TakeFeedBand(rest, band, false, bounds_);
-        if (band.empty() && !rest.empty())
-            ReportJobError(services_, kShapeTooTallForFeedMessage);
     }
     return Finish(false);
 }

@@ -355,3 +355,62 @@ TEST(EdgeLead, DegenerateEdgesKeepFiniteLengths)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngravePassTest, DoubleHeadGradeRunsUseTheShortLayoutWithoutLeads)
+{
+    Objects lines(ScanObject({
+        {0, 0, 10, 0, 100, 100},
+        {10, 1, 0, 1, 255, 255},
+        {0, 2, 10, 2, 254, 200},
+        {10, 3, 0, 3, 0, 0},
+        {20, 0, 20, 5, 100, 90},
+        {30, 0, 30, 5, 255, 255},
+    }));
+    const LayerParam layer = Layer(WORK_MODE_GRADE_ENGRAVE);
+    ProgramWriter writer(program);
+    WriteDoubleHeadObjects(writer, layer, lines.get());
+    const auto f = [](float v) { return std::to_string(WordInt(FloatWord(v))); };
+    const std::string p100 = f(49.60784f) + " " + f(49.60784f);
+    const std::string min = f(30.0f) + " " + f(30.0f);
+    const std::vector<std::string> expected = {
+        "15/3",
+        "24/0 100000 0 " + p100 + " " + min, // level 100 along X: powers in V3 and V4
+        "15/3 0 10000",
+        "21/1 -100000", // level 255: a packed pair, no lead lengths
+        "15/3 0 10000",
+        "21/1 100000", // level 254
+        "15/3 0 10000",
+        "24/0 -100000 0 " + min + " " + min,
+        "15/3 200000 -30000",
+        "25/0 50000 0 " + p100 + " " + min,
+        "15/3 100000 -50000",
+        "22/1 50000",
+    };
+    EXPECT_EQ(DumpProgram(program), expected);
+}
+
+TEST_F(EngravePassTest, DoubleHeadGradeRunAcrossAGapKeepsItsLevelPerRun)
+{
+    // One line in two runs with a gap: the first run records the gap, the
+    // packed pairs of a full-level line merge into one record.
+    Objects lines(ScanObject({{0, 0, 4, 0, 255, 255}, {6, 0, 10, 0, 255, 255}, {0, 1, 4, 1, 50, 50},
+                              {4, 1, 10, 1, 120, 120}}));
+    const LayerParam layer = Layer(WORK_MODE_GRADE_ENGRAVE);
+    ProgramWriter writer(program);
+    WriteDoubleHeadObjects(writer, layer, lines.get());
+    const std::vector<std::string> dump = DumpProgram(program);
+    ASSERT_EQ(dump.size(), 4u);
+    EXPECT_EQ(dump[0], "15/3");
+    EXPECT_EQ(dump[1], "21/2 40000 20000 40000");
+    EXPECT_EQ(dump[2], "15/3 -100000 10000");
+    // Continued segments form one run at the higher level.
+    const float power = static_cast<float>(120 * (80.0 - 30.0) * 0.00392156862745098 + 30.0);
+    EXPECT_EQ(program[3].Code, CODE_X_GRADE);
+    EXPECT_EQ(WordInt(program[3].V[0]), 100000);
+    EXPECT_EQ(WordInt(program[3].V[1]), 0);
+    EXPECT_EQ(WordFloat(program[3].V[2]), power);
+}
+
+} // namespace

@@ -33,11 +33,33 @@ void AppendEngraveParams(ProgramWriter& writer, const EngraveSpeedValues& values
 // own length. A length of 0 changes nothing.
 void ShortenScanLines(PathObject* objects, double length);
 
+// Engrave header: mode, speed, powers, gas blow and speed row.
+void WriteEngraveHeader(ProgramWriter& writer, const LayerEngraveParam& engrave, const EngraveConfig& config);
+// The scan lines of the objects, shortened first by `shortenLength` (in
+// place): packed pairs of XGrave (or YGrave for vertical segments), one move
+// before each line.
+void WriteEngraveObjects(ProgramWriter& writer, double shortenLength, PathObject* objects);
+// End of an engrave or grade-engrave layer: LaserOff, then BlowOff when the
+// layer's gas blow is on.
+void WriteEngraveEnd(ProgramWriter& writer, std::int32_t blow);
+
 // Engrave pass: mode, speed, powers and speed row, then every scan line as
 // packed pairs of XGrave (or YGrave for vertical segments), one move before
 // each line. The scan lines are shortened first by `shortenLength`.
 void WriteEngravePass(ProgramWriter& writer, const LayerEngraveParam& engrave, const EngraveConfig& config,
                       double shortenLength, PathObject* objects);
+
+// Grade-engrave header: mode, speed, gas blow, speed row and grade
+// parameters.
+void WriteGradeHeader(ProgramWriter& writer, const LayerGradeParam& grade, const EngraveConfig& config);
+// One record a run: XGrade/YGrade with the powers of the run's grey level
+// and the lead lengths at the outline's edges, or XGraveLine/YGrave for
+// levels of 254 and above.
+void WriteGradeObjects(ProgramWriter& writer, const LayerGradeParam& grade, const PathObject* objects);
+// The runs of a double-head output: XGrade/YGrade both in the short layout
+// (run, gap, the four powers) without lead lengths, and packed XGrave/YGrave
+// pairs for levels of 254 and above.
+void WriteDoubleHeadGradeObjects(ProgramWriter& writer, const LayerGradeParam& grade, const PathObject* objects);
 
 // Grade-engrave pass: mode, speed, speed row and grade parameters, then one
 // record a run: XGrade/YGrade with the powers of the run's grey level, or

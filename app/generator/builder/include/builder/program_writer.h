@@ -37,6 +37,10 @@ public:
         lastY_ = Units(p.y);
     }
 
+    // Moves the last position by `units` in x without writing a record
+    // (the other head took over), range-checked.
+    void ShiftLastX(std::int64_t units);
+
     // The current point; none at the start of a hole pass, so that its first
     // hole is drilled wherever it lies.
     bool IsCurrentPoint(WorkPoint p) const { return current_ && *current_ == p; }
