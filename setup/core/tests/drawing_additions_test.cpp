@@ -65,10 +65,14 @@ TEST_F(DrawingAdditions, CorelVersionsGetTheButtonAndTheirMacros)
     ASSERT_TRUE(Store().SetString(kUserRoot, "Software\\Corel\\CorelDRAW\\16.0\\Other", "x", "1"));
     RunCorelAdditions(f.env, f.SetupFolder(), report);
     EXPECT_EQ(f.messages, (std::vector<std::string>{kCorelNotSupported}));
+    const std::string golden = f.Root() + "/golden.xml";
+    test::WriteFile(golden, test::GoldenWorkspace("workspace.golden.xml"));
     for (const char* v : {"15.0", "17.0"}) {
-        const std::string xml = ReadAll(Folder(v) + "/Workspace/_default/DRAWUIConfig.xml");
-        EXPECT_NE(xml.find(kButtonGuid), std::string::npos) << v;
-        EXPECT_NE(xml.find(kToolbarGuid), std::string::npos) << v;
+        const std::string xml = Folder(v) + "/Workspace/_default/DRAWUIConfig.xml";
+        if (test::HaveXmllint()) {
+            EXPECT_EQ(test::Canonical(xml), test::Canonical(golden)) << v;
+        }
+        EXPECT_NE(ReadAll(xml).find(kToolbarGuid), std::string::npos) << v;
     }
     EXPECT_EQ(ReadAll(Folder("15.0") + "/Draw/GMS/laser.gms"), "old macros");
     EXPECT_EQ(ReadAll(Folder("17.0") + "/Draw/GMS/laser.gms"), "new macros");

@@ -233,6 +233,21 @@ TEST(Install, WithoutAProgramTheDesktopStepsAreLeftOut)
     EXPECT_FALSE(fs::exists(f.RegistryFile()));
 }
 
+TEST(Install, LongPathsAreKeptWhole)
+{
+    SetupFixture f;
+    std::string folder = f.env.dataHome;
+    for (int i = 0; i < 6; ++i) {
+        folder += "/" + std::string(60, static_cast<char>('a' + i));
+        fs::create_directories(folder);
+    }
+    folder += "/Acme/";
+    ASSERT_GT(folder.size(), 360u);
+    ASSERT_TRUE(RunInstall(Choices(f, folder), f.env).Succeeded());
+    EXPECT_EQ(Registry(f.env.configHome + "/quillmark/").GetString(kUserRoot, "software\\Brantor\\kpx", "apppath"),
+              folder + "Quillmark");
+}
+
 TEST(Install, ProgramIsTheMainProgramElseTheFirstExecutableByName)
 {
     SetupFixture f;

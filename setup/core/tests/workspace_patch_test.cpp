@@ -1,6 +1,6 @@
 #include "setup/workspace_patch.h"
 
-#include "qm_test/temp_folder.h"
+#include "setup_test/setup_fixture.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 namespace qm::setup {
@@ -22,32 +20,10 @@ using qm::test::WriteAll;
 
 const std::string kData = std::string(QM_SOURCE_DIR) + "/setup/core/tests/data/";
 
-std::string Golden(const std::string& name)
-{
-    std::string text = ReadAll(kData + name);
-    text.replace(text.find("@IMAGE@"), 7, ButtonImageText());
-    return text;
-}
+using test::Canonical;
+using test::HaveXmllint;
 
-// The canonical form xmllint gives a file; empty when it fails.
-std::string Canonical(const std::string& path)
-{
-    std::string out;
-    FILE* pipe = ::popen(("xmllint --c14n '" + path + "' 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
-bool HaveXmllint()
-{
-    return std::system("xmllint --version >/dev/null 2>&1") == 0;
-}
+std::string Golden(const std::string& name) { return test::GoldenWorkspace(name); }
 
 // The attribute names of the first element with this name, in document order.
 QStringList AttributeOrder(const std::string& utf8, const char* element)

@@ -5,9 +5,13 @@
 #pragma once
 
 #include "setup/setup_environment.h"
+#include "setup/workspace_patch.h"
 
 #include "qm_test/temp_folder.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -53,6 +57,34 @@ inline void WriteFile(const fs::path& path, const std::string& bytes, fs::perms 
     fs::create_directories(path.parent_path());
     qm::test::WriteAll(path.string(), bytes);
     fs::permissions(path, mode);
+}
+
+// The canonical form xmllint gives a file; empty when it fails.
+inline std::string Canonical(const std::string& path)
+{
+    std::string out;
+    FILE* pipe = ::popen(("xmllint --c14n '" + path + "' 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    ::pclose(pipe);
+    return out;
+}
+
+inline bool HaveXmllint()
+{
+    return std::system("xmllint --version >/dev/null 2>&1") == 0;
+}
+
+// A golden workspace of tests/data with the button image put in.
+inline std::string GoldenWorkspace(const std::string& name)
+{
+    std::string text = qm::test::ReadAll(std::string(QM_SOURCE_DIR) + "/setup/core/tests/data/" + name);
+    text.replace(text.find("@IMAGE@"), 7, ButtonImageText());
+    return text;
 }
 
 inline const char* kShippedSysConfig = "; 系统配置\r\n[BaseInfo]\r\nVersion=Acme\r\nLanguage=0\r\nSerial=7\r\n";
