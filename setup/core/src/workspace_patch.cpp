@@ -28,6 +28,19 @@ struct Decoded {
     std::string bom;
 };
 
+QStringConverter::Encoding QtEncoding(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf16Le:
+        return QStringConverter::Utf16LE;
+    case Encoding::Utf16Be:
+        return QStringConverter::Utf16BE;
+    case Encoding::Utf8:
+        break;
+    }
+    return QStringConverter::Utf8;
+}
+
 std::optional<Decoded> Decode(std::string_view bytes)
 {
     Decoded d;
@@ -46,10 +59,7 @@ std::optional<Decoded> Decode(std::string_view bytes)
         d.encoding = Encoding::Utf16Be;
     }
     const std::string_view body = bytes.substr(d.bom.size());
-    const QStringConverter::Encoding qt = d.encoding == Encoding::Utf8     ? QStringConverter::Utf8
-                                          : d.encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
-                                                                            : QStringConverter::Utf16BE;
-    QStringDecoder decoder(qt, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QtEncoding(d.encoding), QStringConverter::Flag::Stateless);
     d.text = decoder.decode(QByteArrayView(body.data(), static_cast<qsizetype>(body.size())));
     if (decoder.hasError())
         return std::nullopt;
@@ -58,10 +68,7 @@ std::optional<Decoded> Decode(std::string_view bytes)
 
 std::string Encode(const Decoded& d, const QString& text)
 {
-    const QStringConverter::Encoding qt = d.encoding == Encoding::Utf8     ? QStringConverter::Utf8
-                                          : d.encoding == Encoding::Utf16Le ? QStringConverter::Utf16LE
-                                                                            : QStringConverter::Utf16BE;
-    QStringEncoder encoder(qt, QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(QtEncoding(d.encoding), QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder.encode(text);
     return d.bom + std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
