@@ -42,6 +42,7 @@ void InstallDeviceRule(const SetupEnvironment& env, const std::string& folder, S
     }
     const std::string rulesFolder = env.rootPrefix + "/etc/udev/rules.d/";
     std::string commands;
+    std::string ruleTexts;
     std::string installed;
     for (const fs::path& rule : rules) {
         std::string text;
@@ -65,6 +66,7 @@ void InstallDeviceRule(const SetupEnvironment& env, const std::string& folder, S
             installed += target + " ";
             continue;
         }
+        ruleTexts += rule.filename().string() + ":\n" + text + (text.empty() || text.back() != '\n' ? "\n" : "");
         commands += "  sudo install -m 0644 '" + rule.string() + "' '" + target + "'\n";
     }
     if (commands.empty()) {
@@ -73,7 +75,8 @@ void InstallDeviceRule(const SetupEnvironment& env, const std::string& folder, S
     }
     commands += "  sudo udevadm control --reload-rules\n"
                 "  sudo udevadm trigger --subsystem-match=tty --subsystem-match=usb --action=change\n";
-    report.Notice(kStepDriver, "to let your user reach the controller, run:\n" + commands +
+    report.Notice(kStepDriver, "to let your user reach the controller, install this rule:\n" + ruleTexts +
+                                   "with these commands:\n" + commands +
                                    "or let your user reach serial ports: " + kDialoutCommand);
 }
 

@@ -117,6 +117,8 @@ TEST(Install, UserInstallLaysOutTheTreeAndRunsNothingPrivileged)
     EXPECT_NE(driver->detail.find("sudo install -m 0644 '" + folder + "udev/60-test-controller.rules' '" +
                                   f.system.string() + "/etc/udev/rules.d/60-test-controller.rules'"),
               std::string::npos);
+    EXPECT_NE(driver->detail.find("60-test-controller.rules:\nSUBSYSTEM==\"tty\", ENV{ID_MAKER_TOOL}=\"1\"\n"),
+              std::string::npos);
     EXPECT_NE(driver->detail.find("sudo udevadm control --reload-rules"), std::string::npos);
     EXPECT_NE(driver->detail.find("usermod -aG dialout"), std::string::npos);
     EXPECT_EQ(report.FinalText().rfind(kFinish, 0), 0u);
