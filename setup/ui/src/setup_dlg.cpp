@@ -1,5 +1,6 @@
 #include "setup_ui/setup_dlg.h"
 
+#include "setup_ui/folder_browser.h"
 #include "setup_ui/scan_hardware_dlg.h"
 #include "setup_ui/setup_about_dlg.h"
 
@@ -9,7 +10,6 @@
 #include "setup/setup_texts.h"
 
 #include "language/text_decoding.h"
-#include "qtkit/folder_prompt.h"
 #include "qtkit/message_box.h"
 
 #include <QAction>
@@ -109,10 +109,10 @@ QString CSetupDlg::PathText() const
 
 void CSetupDlg::OnBrowsePath()
 {
-    const std::optional<QString> folder = qm::ui::PromptFolder({this, Text(qm::setup::kBrowseTitle), QString()});
-    if (!folder || folder->isEmpty())
+    CFolderBrowser browser(this, Text(qm::setup::kBrowseTitle));
+    if (!browser.Browse())
         return;
-    baseFolder_ = *folder;
+    baseFolder_ = browser.GetFolderPath();
     if (!baseFolder_.endsWith(QLatin1Char('/')))
         baseFolder_ += QLatin1Char('/');
     path_->setText(PathText());

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,25 @@ TEST(SetupDlg, FolderPickGivesOneSeparatorAndCancelChangesNothing)
     ASSERT_EQ(prompts.Requests().size(), 3u);
     EXPECT_EQ(prompts.Requests()[0].title, " ");
     EXPECT_TRUE(prompts.Requests()[0].initialFolder.isEmpty());
+}
+
+TEST(SetupDlg, AboutActionOpensTheAboutBox)
+{
+    SetupFixture f;
+    CSetupDlg dlg(f.SetupFolder(), "Acme", f.env);
+    QString seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != &dlg) {
+            seen = modal->objectName();
+            if (auto* box = qobject_cast<QDialog*>(modal))
+                box->accept();
+        }
+    });
+    poll.start(20);
+    dlg.AboutAction()->trigger();
+    EXPECT_EQ(seen, "setupAboutDlg");
+    EXPECT_TRUE(dlg.actions().contains(dlg.AboutAction()));
 }
 
 TEST(SetupDlg, InstallRunsTheSequenceShowsTheReportAndCloses)
