@@ -59,7 +59,7 @@ TEST(SetupTree, InstalledProgramsFindTheirLibrariesAndFileType)
                               f.env);
     ASSERT_TRUE(report.Succeeded()) << report.FinalText();
     EXPECT_EQ(report.Find(qm::setup::kStepProgram)->detail, folder + "Quillmark");
-    EXPECT_TRUE(fs::exists(folder + "title.png"));
+    EXPECT_TRUE(fs::exists(f.env.dataHome + "/icons/hicolor/48x48/apps/brantor-Quillmark.png"));
 
     int elves = 0;
     for (const auto& e : fs::directory_iterator(folder)) {

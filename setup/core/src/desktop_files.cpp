@@ -66,6 +66,22 @@ bool SetMimeDefault(const std::string& path, const char* section, const std::str
     return WriteFile(path, text, kFileMode);
 }
 
+// Every image of the icon file into the hicolor theme; true when one was written.
+bool WriteThemeIcons(const SetupEnvironment& env, const std::string& icoFile, const char* context,
+                     const std::string& name)
+{
+    if (!env.convertIcon)
+        return false;
+    bool written = false;
+    for (const IconImage& image : env.convertIcon(icoFile)) {
+        const std::string size = std::to_string(image.size);
+        written |= WriteFile(SharedDataFolder(env) + "icons/hicolor/" + size + "x" + size + "/" + context + "/" + name +
+                                 ".png",
+                             image.png, kFileMode);
+    }
+    return written;
+}
+
 } // namespace
 
 std::string QuoteExecArgument(const std::string& argument)
@@ -104,7 +120,7 @@ std::string DesktopEntryName(const std::string& programName)
 }
 
 std::string DesktopEntryText(const std::string& programName, const std::string& programPath,
-                             const std::string& iconPath)
+                             const std::string& iconName)
 {
     std::string text = "[Desktop Entry]\nType=Application\n";
     text += "Name=" + KeyFileString(programName) + "\n";
@@ -113,8 +129,8 @@ std::string DesktopEntryText(const std::string& programName, const std::string& 
     // is started through env.
     const char* through = programPath.find('%') != std::string::npos ? "env " : "";
     text += "Exec=" + std::string(through) + QuoteExecArgument(programPath) + " %f\n";
-    if (!iconPath.empty())
-        text += "Icon=" + KeyFileString(iconPath) + "\n";
+    if (!iconName.empty())
+        text += "Icon=" + iconName + "\n";
     text += std::string("MimeType=") + kMimeType + ";\n";
     text += "Terminal=false\n";
     return text;
@@ -146,17 +162,11 @@ std::string SharedDataFolder(const SetupEnvironment& env)
 void InstallShortcut(const SetupEnvironment& env, const std::string& folder, const std::string& programName,
                      const std::string& programPath, StepReport& report)
 {
-    std::string icon;
-    if (env.convertIcon) {
-        const std::vector<IconImage> images = env.convertIcon(folder + "title.ico");
-        const IconImage* largest = nullptr;
-        for (const IconImage& image : images) {
-            if (largest == nullptr || image.size > largest->size)
-                largest = &image;
-        }
-        if (largest != nullptr && WriteFile(folder + "title.png", largest->png, kFileMode))
-            icon = folder + "title.png";
-    }
+    // The program's icon goes into the hicolor theme under the entry's name.
+    std::string entryName = DesktopEntryName(programName);
+    entryName.erase(entryName.size() - 8);
+    const std::string icon =
+        WriteThemeIcons(env, folder + "title.ico", "apps", entryName) ? entryName : std::string();
     const std::string text = DesktopEntryText(programName, programPath, icon);
     const std::string apps = SharedDataFolder(env) + "applications/";
     const std::string entry = apps + DesktopEntryName(programName);
@@ -195,13 +205,7 @@ void InstallAssociation(const SetupEnvironment& env, const std::string& folder, 
         report.Failed(kStepAssociation, "cannot write " + package);
         return;
     }
-    if (env.convertIcon) {
-        for (const IconImage& image : env.convertIcon(folder + "file.ico")) {
-            const std::string size = std::to_string(image.size);
-            WriteFile(share + "icons/hicolor/" + size + "x" + size + "/mimetypes/" + kMimeIconName + ".png",
-                      image.png, kFileMode);
-        }
-    }
+    WriteThemeIcons(env, folder + "file.ico", "mimetypes", kMimeIconName);
     const std::string entry = DesktopEntryName(programName);
     const std::string list = ConfigFolderForDefaults(env) + "mimeapps.list";
     if (!SetMimeDefault(list, "Default Applications", entry) ||

@@ -30,9 +30,9 @@ TEST(DesktopFiles, EntryNameAndText)
 {
     EXPECT_EQ(DesktopEntryName("Quillmark"), "brantor-Quillmark.desktop");
     EXPECT_EQ(DesktopEntryName("a b/中"), "brantor-a_b____.desktop");
-    EXPECT_EQ(DesktopEntryText("Quillmark", "/o/Quillmark", "/o/title.png"),
+    EXPECT_EQ(DesktopEntryText("Quillmark", "/o/Quillmark", "brantor-Quillmark"),
               "[Desktop Entry]\nType=Application\nName=Quillmark\nComment=/o/Quillmark\n"
-              "Exec=/o/Quillmark %f\nIcon=/o/title.png\nMimeType=application/x-brantor-xj;\nTerminal=false\n");
+              "Exec=/o/Quillmark %f\nIcon=brantor-Quillmark\nMimeType=application/x-brantor-xj;\nTerminal=false\n");
 }
 
 } // namespace

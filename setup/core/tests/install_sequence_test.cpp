@@ -78,7 +78,7 @@ TEST(Install, UserInstallLaysOutTheTreeAndRunsNothingPrivileged)
     EXPECT_TRUE(report.Succeeded()) << report.FinalText();
     EXPECT_TRUE(rescanned);
     for (const char* name : {"Quillmark", "Brevan", "Wexmoor", "syscfg.ini", "lang_english.ini", "GMS/laser.gms",
-                             "udev/60-test-controller.rules", kManifestName, "title.png"})
+                             "udev/60-test-controller.rules", kManifestName})
         EXPECT_TRUE(fs::exists(folder + name)) << name;
     EXPECT_TRUE(fs::is_symlink(folder + "quillmark-link"));
     EXPECT_EQ(fs::status(folder + "Quillmark").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
@@ -104,6 +104,9 @@ TEST(Install, UserInstallLaysOutTheTreeAndRunsNothingPrivileged)
     EXPECT_NE(list.find("[Added Associations]\napplication/x-brantor-xj=brantor-Quillmark.desktop;\n"),
               std::string::npos);
     EXPECT_TRUE(fs::exists(f.env.dataHome + "/icons/hicolor/32x32/mimetypes/application-x-brantor-xj.png"));
+    EXPECT_EQ(ReadAll(f.env.dataHome + "/icons/hicolor/16x16/apps/brantor-Quillmark.png"), "png16");
+    EXPECT_NE(ReadAll(f.env.dataHome + "/applications/brantor-Quillmark.desktop").find("\nIcon=brantor-Quillmark\n"),
+              std::string::npos);
 
     // No privileged command; the report tells the user what to run.
     for (const auto& argv : f.runner.log) {

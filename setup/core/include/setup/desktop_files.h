@@ -21,8 +21,9 @@ std::string QuoteExecArgument(const std::string& argument);
 // "brantor-<P>.desktop", with characters a desktop file id cannot hold as '_'.
 std::string DesktopEntryName(const std::string& programName);
 
+// iconName is an icon of the theme, or empty for none.
 std::string DesktopEntryText(const std::string& programName, const std::string& programPath,
-                             const std::string& iconPath);
+                             const std::string& iconName);
 std::string MimePackageText();
 
 // The folder the shared data goes to: $XDG_DATA_HOME, or <root>/usr/local/share as root.
