@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include "qm_test/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,9 @@ TEST(FolderPrompt, RecorderAnswersQueuedThenCancels)
 // The real dialog asks for folders only, and Cancel gives nothing.
 TEST(FolderPrompt, RealDialogShowsFoldersOnlyAndCancels)
 {
+    // The dialog keeps its history in the user's configuration folder.
+    qm::test::TempFolder config;
+    qputenv("XDG_CONFIG_HOME", config.Path().string().c_str());
     bool foldersOnly = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
