@@ -17,19 +17,6 @@ namespace {
 
 constexpr const char* kDialoutCommand = "sudo usermod -aG dialout $USER (then log in again)";
 
-// The text as one word for a POSIX shell.
-std::string ShellWord(const std::string& text)
-{
-    std::string word = "'";
-    for (char c : text) {
-        if (c == '\'')
-            word += "'\\''";
-        else
-            word += c;
-    }
-    return word + "'";
-}
-
 std::vector<fs::path> ShippedRules(const std::string& folder)
 {
     std::vector<fs::path> rules;
@@ -43,6 +30,18 @@ std::vector<fs::path> ShippedRules(const std::string& folder)
 }
 
 } // namespace
+
+std::string QuoteForShell(const std::string& text)
+{
+    std::string word = "'";
+    for (char c : text) {
+        if (c == '\'')
+            word += "'\\''";
+        else
+            word += c;
+    }
+    return word + "'";
+}
 
 void InstallDeviceRule(const SetupEnvironment& env, const std::string& folder, StepReport& report)
 {
@@ -80,7 +79,7 @@ void InstallDeviceRule(const SetupEnvironment& env, const std::string& folder, S
             continue;
         }
         ruleTexts += rule.filename().string() + ":\n" + text + (text.empty() || text.back() != '\n' ? "\n" : "");
-        commands += "  sudo install -m 0644 " + ShellWord(rule.string()) + " " + ShellWord(target) + "\n";
+        commands += "  sudo install -m 0644 " + QuoteForShell(rule.string()) + " " + QuoteForShell(target) + "\n";
     }
     if (commands.empty()) {
         report.Ok(kStepDriver, installed.empty() ? "the device rule is in place" : installed);

@@ -1,4 +1,5 @@
 #include "setup/desktop_files.h"
+#include "setup/device_access.h"
 #include "setup/install_folder.h"
 #include "setup/install_sequence.h"
 #include "setup/install_tree.h"
@@ -49,17 +50,7 @@ bool Have(const char* program)
     return ProcessRunner().Exists(program);
 }
 
-std::string Quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
+std::string Quoted(const std::string& text) { return QuoteForShell(text); }
 
 SetupChoices Choices(const SetupFixture& f, const std::string& folder,
                      LanguageChoice language = LanguageChoice::English)

@@ -10,6 +10,9 @@
 
 namespace qm::setup {
 
+// The text as one word for a POSIX shell, in single quotes.
+std::string QuoteForShell(const std::string& text);
+
 // Reports under kStepDriver.
 void InstallDeviceRule(const SetupEnvironment& env, const std::string& folder, StepReport& report);
 
