@@ -22,7 +22,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // names the layer of a following entity that has none.
 bool IsPassedOverType(std::string_view type)
 {
-    for (std::string_view known : {"MLINE", "SPLINE", "ELLIPSE", "TEXT", "MTEXT", "INSERT", "HATCH", "DIMENSION"})
+    for (std::string_view known : {"MLINE", "SPLINE", "ELLIPSE", "TEXT", "MTEXT", "HATCH", "DIMENSION"})
         if (type == known)
             return true;
     return false;
@@ -95,6 +95,8 @@ void CDxfReader::ReadEntity(std::string_view type)
         ReadPoint();
     else if (type == "XLINE")
         ReadLine(true);
+    else if (type == "INSERT")
+        ReadInsert();
     else if (IsPassedOverType(type))
         SkipEntity();
     else
@@ -118,8 +120,19 @@ void CDxfReader::SkipEntityPairs()
 
 // An entity without group 8 goes to the layer of the entity before it, the
 // first one to the first layer, or to layer "0" in a drawing without layers.
+// In a block it goes to layer "0" and stays in block coordinates.
 void CDxfReader::Keep(const Entity& entity, DxfEntityType type, OwnedObject objects)
 {
+    if (block_ != nullptr) {
+        if (entity.damaged || !objects)
+            return;
+        DxfBlockItem item;
+        item.objects = std::move(objects);
+        item.layer = entity.layer >= 0 ? entity.layer : LayerZero();
+        item.colour = entity.colour;
+        block_->items.push_back(std::move(item));
+        return;
+    }
     if (entity.layer >= 0)
         currentLayer_ = entity.layer;
     else if (currentLayer_ < 0)
@@ -331,6 +344,54 @@ bool CDxfReader::ReadVertex()
     if ((flags & 16) != 0)
         vertices_.resize(first);
     return !damaged;
+}
+
+
+// INSERT: block name, insertion point, x and y scales (1 when absent), and
+// rotation in degrees. MINSERT columns and rows (70, 71) are not read: an
+// array insert gives its first copy. Without a block name nothing is made.
+void CDxfReader::ReadInsert()
+{
+    Entity entity;
+    double x = 0.0, y = 0.0, sx = 1.0, sy = 1.0, rotation = 0.0;
+    std::string_view rawName;
+    DxfPair pair;
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        switch (pair.code) {
+        case 2: rawName = pair.value; break;
+        case 10: x = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 20: y = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 41: sx = Checked(ParseDouble(pair.value), entity.damaged); break;
+        case 42: sy = Checked(ParseDouble(pair.value), entity.damaged); break;
+        case 50: rotation = ParseDouble(pair.value); break;
+        default: break;
+        }
+    }
+    if (!std::isfinite(rotation) || std::fabs(rotation) > kMaxCoordinate)
+        entity.damaged = true;
+    DxfInsert insert;
+    insert.blockKey = DxfBlocks::Key(names_.Decode(rawName));
+    insert.colour = entity.colour;
+    // The base point is the block's, known once the whole file is read: the
+    // map here is the one for base (0, 0), moved at expansion.
+    insert.map = InsertMap(x, y, 0.0, 0.0, sx, sy, rotation, entity.Mirrored());
+    if (block_ != nullptr) {
+        insert.layer = entity.layer >= 0 ? entity.layer : LayerZero();
+        if (entity.damaged || rawName.empty() || !insert.map.Usable())
+            return;
+        DxfBlockItem item;
+        item.insert = std::move(insert);
+        item.layer = item.insert.layer;
+        item.colour = item.insert.colour;
+        block_->items.push_back(std::move(item));
+        return;
+    }
+    Keep(entity, DXF_INSERT, nullptr);
+    insert.layer = currentLayer_;
+    if (!entity.damaged && !rawName.empty() && insert.map.Usable())
+        inserts_.push_back(std::move(insert));
 }
 
 } // namespace fennick
