@@ -19,13 +19,30 @@ bool Near(double u, double v, double scale)
     return std::fabs(u - v) <= 1e-9 * scale;
 }
 
-// The point of a ring arc at a ring angle (degrees, counted clockwise, y up).
-void ArcPoint(double cx, double cy, double r, double degrees, double& x, double& y)
-{
-    const double a = degrees * kRadians;
-    x = cx + r * std::cos(a);
-    y = cy - r * std::sin(a);
-}
+// A ring curve: the centre and half axes of its segment's box and the
+// object's rotation (degrees, clockwise as the rings count).
+struct Curve {
+    double cx, cy, a, b, rotation;
+
+    explicit Curve(const PathObject& object)
+    {
+        const PathSegment& s = *object.segments;
+        cx = (s.startX + s.endX) / 2;
+        cy = (s.startY + s.endY) / 2;
+        a = (s.endX - s.startX) / 2;
+        b = (s.endY - s.startY) / 2;
+        rotation = object.kind == PATH_ELLIPSE ? object.rotation : 0.0;
+    }
+    bool Round() const { return a == b && rotation == 0.0; }
+    // The point at a ring parameter (degrees), y up.
+    void Point(double degrees, double& x, double& y) const
+    {
+        const double t = degrees * kRadians, r = -rotation * kRadians;
+        const double u = a * std::cos(t), v = -b * std::sin(t);
+        x = cx + u * std::cos(r) - v * std::sin(r);
+        y = cy + u * std::sin(r) + v * std::cos(r);
+    }
+};
 
 double RingAngle(double cx, double cy, double x, double y)
 {
@@ -54,24 +71,26 @@ void Append(OwnedObject& ring, OwnedObject object)
     ring.reset(head);
 }
 
-// An arc (or full circle) segment mapped as straight pieces.
-OwnedObject FlattenedArc(const PathSegment& s, const DxfAffine& m, std::size_t& segments)
+// A curve mapped as straight pieces.
+OwnedObject FlattenedCurve(const PathObject& source, const DxfAffine& m, std::size_t& segments)
 {
-    const double cx = (s.startX + s.endX) / 2, cy = (s.startY + s.endY) / 2, r = (s.endX - s.startX) / 2;
+    const PathSegment& s = *source.segments;
+    const Curve curve(source);
     // The longest stretch of the map bounds the radius of the mapped curve.
     const double stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
-    const double radius = std::fabs(r) * stretch;
+    const double radius = std::max(std::fabs(curve.a), std::fabs(curve.b)) * stretch;
     double step = 2.0 * std::acos(std::max(-1.0, 1.0 - kChordTolerance / std::max(radius, kChordTolerance)));
     step = std::max(step * kDegrees, 1e-9);
+    const double sweep = s.sweep == 0.0 ? -360.0 : s.sweep;
     const std::size_t pieces =
-        std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(std::fabs(s.sweep) / step)), 4, kMaxPiecesPerCurve);
+        std::clamp<std::size_t>(static_cast<std::size_t>(std::ceil(std::fabs(sweep) / step)), 4, kMaxPiecesPerCurve);
     OwnedObject line = NewObject(PATH_POLYLINE);
     double px = 0.0, py = 0.0;
-    ArcPoint(cx, cy, r, s.startAngle, px, py);
+    curve.Point(s.startAngle, px, py);
     m.Apply(px, py);
     for (std::size_t i = 1; i <= pieces; ++i) {
         double x = 0.0, y = 0.0;
-        ArcPoint(cx, cy, r, s.startAngle + s.sweep * static_cast<double>(i) / static_cast<double>(pieces), x, y);
+        curve.Point(s.startAngle + sweep * static_cast<double>(i) / static_cast<double>(pieces), x, y);
         m.Apply(x, y);
         AddSegment(*line, px, py, x, y);
         px = x;
@@ -81,28 +100,34 @@ OwnedObject FlattenedArc(const PathSegment& s, const DxfAffine& m, std::size_t& 
     return line;
 }
 
+// Under a map that keeps shapes: arcs and circles by their centre and start
+// point, ellipses turned with the map (mirrored ones are flattened).
 OwnedObject MappedCurve(const PathObject& source, const DxfAffine& m, std::size_t& segments)
 {
     const PathSegment& s = *source.segments;
-    if (!m.KeepsShape() || (source.kind == PATH_ELLIPSE && source.rotation != 0.0))
-        return FlattenedArc(s, m, segments);
-    const double cx = (s.startX + s.endX) / 2, cy = (s.startY + s.endY) / 2, r = (s.endX - s.startX) / 2;
-    double ncx = cx, ncy = cy;
+    const Curve curve(source);
+    const bool mirror = m.Determinant() < 0.0;
+    const bool fullCircle = source.kind == PATH_ELLIPSE && curve.Round() && std::fabs(s.sweep) >= 360.0;
+    if (!m.KeepsShape() || (source.kind == PATH_ELLIPSE && mirror && !fullCircle))
+        return FlattenedCurve(source, m, segments);
+    double ncx = curve.cx, ncy = curve.cy;
     m.Apply(ncx, ncy);
-    const double nr = std::fabs(r) * std::sqrt(std::fabs(m.Determinant()));
+    const double k = std::sqrt(std::fabs(m.Determinant()));
+    const double na = std::fabs(curve.a) * k, nb = std::fabs(curve.b) * k;
     OwnedObject copy = NewObject(static_cast<PathObjectKind>(source.kind));
-    PathSegment* t = AddSegment(*copy, ncx - nr, ncy - nr, ncx + nr, ncy + nr);
+    PathSegment* t = AddSegment(*copy, ncx - na, ncy - nb, ncx + na, ncy + nb);
+    t->startAngle = s.startAngle;
     t->sweep = s.sweep;
     if (source.kind == PATH_ARC) {
         // Ends map to ends; a mirror turns the direction of travel.
         double x = 0.0, y = 0.0;
-        ArcPoint(cx, cy, r, s.startAngle, x, y);
+        curve.Point(s.startAngle, x, y);
         m.Apply(x, y);
         t->startAngle = RingAngle(ncx, ncy, x, y);
-        if (m.Determinant() < 0.0)
+        if (mirror)
             t->sweep = -s.sweep;
-    } else {
-        t->startAngle = s.startAngle;
+    } else if (!fullCircle) {
+        copy->rotation = source.rotation - std::atan2(m.c, m.a) * kDegrees;
     }
     segments += 1;
     return copy;

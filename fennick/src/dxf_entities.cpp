@@ -22,7 +22,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // names the layer of a following entity that has none.
 bool IsPassedOverType(std::string_view type)
 {
-    for (std::string_view known : {"MLINE", "SPLINE", "ELLIPSE", "TEXT", "MTEXT", "HATCH", "DIMENSION"})
+    for (std::string_view known : {"MLINE", "SPLINE", "TEXT", "MTEXT", "HATCH", "DIMENSION"})
         if (type == known)
             return true;
     return false;
@@ -97,6 +97,8 @@ void CDxfReader::ReadEntity(std::string_view type)
         ReadLine(true);
     else if (type == "INSERT")
         ReadInsert();
+    else if (type == "ELLIPSE")
+        ReadEllipse();
     else if (IsPassedOverType(type))
         SkipEntity();
     else
@@ -346,6 +348,41 @@ bool CDxfReader::ReadVertex()
     return !damaged;
 }
 
+
+// ELLIPSE: centre, major axis (relative to the centre), ratio and start and
+// end parameters (0 and 2pi when absent). Without a centre or an axis
+// nothing is made.
+void CDxfReader::ReadEllipse()
+{
+    Entity entity;
+    double cx = 0.0, cy = 0.0, mx = 0.0, my = 0.0, ratio = 1.0, start = 0.0, end = kTwoPi;
+    bool hasCentre = false;
+    DxfPair pair;
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        switch (pair.code) {
+        case 10: cx = Checked(Coordinate(pair.value), entity.damaged), hasCentre = true; break;
+        case 20: cy = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 11: mx = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 21: my = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 40: ratio = ParseDouble(pair.value); break;
+        case 41: start = ParseDouble(pair.value); break;
+        case 42: end = ParseDouble(pair.value); break;
+        default: break;
+        }
+    }
+    // The start and end parameters are plain radians; beyond a few turns they are damage.
+    if (!hasCentre || !(std::fabs(start) <= 1e6) || !(std::fabs(end) <= 1e6))
+        entity.damaged = true;
+    OwnedObject object;
+    if (!entity.damaged) {
+        object = MakeEllipseObject(cx, cy, mx, my, ratio, start, end, entity.Mirrored());
+        if (object)
+            CountSegments(1);
+    }
+    Keep(entity, DXF_ELLIPSE, std::move(object));
+}
 
 // INSERT: block name, insertion point, x and y scales (1 when absent), and
 // rotation in degrees. MINSERT columns and rows (70, 71) are not read: an

@@ -194,3 +194,49 @@ TEST(DxfInserts, HostileBlocksEndQuicklyAndTheRestImports)
 
 } // namespace
 } // namespace fennick
+
+namespace fennick {
+namespace {
+
+struct EllipseCase {
+    double mx, my, start, end, normalZ;
+    double halfWidth, halfHeight, rotation, startAngle, sweep;
+};
+
+// The box is the unturned ellipse's for every axis direction; the rings
+// count angles clockwise, and an extrusion of -z runs the parameters back.
+TEST(DxfEllipses, BoxRotationAndParameters)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    const EllipseCase cases[] = {
+        {4, 0, 0, 2 * kPi, 1, 4, 2, 0, 0, -360},
+        {0, 3, 0, 2 * kPi, 1, 3, 1.5, -90, 0, -360},
+        {-3, 0, 0, kPi / 2, 1, 3, 1.5, -180, 0, -90},
+        {0, -2, kPi / 2, kPi, 1, 2, 1, 90, 270, -90},
+        {2, 0, 0, kPi / 2, -1, 2, 1, 0, 90, -90},
+        {2, 0, 5.0, 1.0, 1, 2, 1, 0, 73.5211, -130.817},
+    };
+    for (const EllipseCase& c : cases) {
+        const test::Pairs ellipse{{0, "ELLIPSE"}, {10, "10"}, {20, "20"}, {11, test::Number(c.mx)},
+                                  {21, test::Number(c.my)}, {40, "0.5"}, {41, test::Number(c.start)},
+                                  {42, test::Number(c.end)}, {210, "0"}, {220, "0"}, {230, test::Number(c.normalZ)}};
+        DxfDrawing drawing = CDxfReader().Read(test::Bytes(test::EntitiesFile(ellipse)));
+        ASSERT_NE(drawing.groups, nullptr);
+        const PathObject& o = *drawing.groups->objects;
+        const PathSegment& s = *o.segments;
+        EXPECT_EQ(o.kind, PATH_ELLIPSE);
+        EXPECT_NEAR((s.endX - s.startX) / 2, c.halfWidth, 1e-9) << c.mx << " " << c.my;
+        EXPECT_NEAR((s.endY - s.startY) / 2, c.halfHeight, 1e-9) << c.mx << " " << c.my;
+        EXPECT_NEAR(o.rotation, c.rotation, 1e-9) << c.mx << " " << c.my;
+        EXPECT_NEAR(s.startAngle, c.startAngle, 1e-3) << c.mx << " " << c.my;
+        EXPECT_NEAR(s.sweep, c.sweep, 1e-3) << c.mx << " " << c.my;
+    }
+    // No axis, or a ratio outside (0, 1]: nothing.
+    for (const char* ratio : {"0", "1.5", "nan"})
+        EXPECT_EQ(DxfLines(test::EntitiesFile({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, ratio}})),
+                  Lines{}) << ratio;
+    EXPECT_EQ(DxfLines(test::EntitiesFile({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {40, "0.5"}})), Lines{});
+}
+
+} // namespace
+} // namespace fennick

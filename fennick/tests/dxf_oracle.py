@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes an independent reading of DXF drawings for the import tests: the
-flattening (0.0005) of every LINE, XLINE, LWPOLYLINE, POLYLINE, ARC and CIRCLE
+flattening (0.0005) of every LINE, XLINE, LWPOLYLINE, POLYLINE, ARC, CIRCLE and ELLIPSE
 of the model space and the active paper space, with the colour number each
 resolves to, INSERTs exploded by ezdxf down to their nested inserts (entities
 on layer "0" take the insert's layer, BYBLOCK its colour). Extrusions other
@@ -21,7 +21,7 @@ from ezdxf import recover
 from ezdxf.math import Vec3, bulge_to_arc
 
 FLATTENING = 0.0005
-READ = {"LINE", "XLINE", "LWPOLYLINE", "POLYLINE", "ARC", "CIRCLE"}
+READ = {"LINE", "XLINE", "LWPOLYLINE", "POLYLINE", "ARC", "CIRCLE", "ELLIPSE"}
 
 
 def clamp(colour):
@@ -115,7 +115,7 @@ def pieces_of(entity, scale):
         to_wcs = plane_of(entity)
         start, end = (0, 360) if kind == "CIRCLE" else (entity.dxf.start_angle, entity.dxf.end_angle)
         yield entity.dxf.radius, [to_wcs(p) for p in arc_points(entity.dxf.center, entity.dxf.radius, start, end)]
-    elif kind in ("ELLIPSE", "SPLINE"):  # circles and arcs of unevenly scaled inserts
+    elif kind in ("ELLIPSE", "SPLINE"):  # splines: of unevenly scaled inserts
         yield 0.0, list(entity.flattening(FLATTENING))
     elif kind == "LWPOLYLINE":
         yield from vertex_pieces(list(entity.get_points("xyb")), entity.closed, plane_of(entity))
@@ -141,7 +141,7 @@ def write_pieces(doc, out_path):
                 continue  # an off layer
             if kind == "INSERT":
                 parts = list(exploded(entity, layers, entity.dxf.layer, resolve(entity, layers)))
-            else:  # SPLINE and ELLIPSE of the ENTITIES section are not read yet
+            else:
                 parts = [(entity, resolve(entity, layers))]
             for part, colour in parts:
                 write_entity(out, part, colour, scale)
@@ -248,6 +248,20 @@ def edge_drawings():
     msp.add_blockref("TOP", (200, 0), dxfattribs={"layer": "BLUE", "rotation": 15})
     msp.add_blockref("PART", (250, 0), dxfattribs={"extrusion": (0, 0, -1)})
     yield "inserts", doc
+
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    axes = [(4, 1), (-3, 2), (-2, -3), (1, -4), (5, 0), (0, 3)]
+    for i, axis in enumerate(axes):
+        for j, (start, end) in enumerate([(0, 2 * math.pi), (0.3, 2.0), (5.0, 1.0)]):
+            for k, extrusion in enumerate([(0, 0, 1), (0, 0, -1)]):
+                msp.add_ellipse((i * 12, j * 12 + k * 40), axis, 0.5, start, end, dxfattribs={"extrusion": extrusion})
+    part = doc.blocks.new("E")
+    part.add_ellipse((1, 2), (3, 1), 0.4, 0.5, 4.0)
+    msp.add_blockref("E", (100, 0), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 2})
+    msp.add_blockref("E", (120, 0), dxfattribs={"xscale": -1})
+    msp.add_blockref("E", (140, 0), dxfattribs={"xscale": 3})
+    yield "ellipses", doc
 
 
 def edges(out_dir):
