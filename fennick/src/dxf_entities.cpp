@@ -4,6 +4,7 @@
 
 #include "dxf_colours.h"
 #include "dxf_geometry.h"
+#include "dxf_spline.h"
 #include "number_text.h"
 
 #include <cmath>
@@ -17,12 +18,14 @@ namespace {
 constexpr double kMaxCoordinate = 1e9;
 constexpr double kRadians = std::numbers::pi / 180.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Largest distance of a flattened spline from its curve, in drawing units.
+constexpr double kSplineTolerance = 0.00055;
 
 // Entity types that are read only to be passed over; their group 8 still
 // names the layer of a following entity that has none.
 bool IsPassedOverType(std::string_view type)
 {
-    for (std::string_view known : {"MLINE", "SPLINE", "TEXT", "MTEXT", "HATCH", "DIMENSION"})
+    for (std::string_view known : {"MLINE", "TEXT", "MTEXT", "HATCH", "DIMENSION"})
         if (type == known)
             return true;
     return false;
@@ -99,6 +102,8 @@ void CDxfReader::ReadEntity(std::string_view type)
         ReadInsert();
     else if (type == "ELLIPSE")
         ReadEllipse();
+    else if (type == "SPLINE")
+        ReadSpline();
     else if (IsPassedOverType(type))
         SkipEntity();
     else
@@ -382,6 +387,55 @@ void CDxfReader::ReadEllipse()
             CountSegments(1);
     }
     Keep(entity, DXF_ELLIPSE, std::move(object));
+}
+
+// SPLINE: degree (71), knots (40), weights (41), control points (10, 20)
+// and fit points (11, 21), each list from the entries present whatever the
+// counts say; a point starts at its x. Points are drawing coordinates,
+// whatever the extrusion. A spline with control points is
+// flattened as a NURBS curve; one with fit points only becomes the
+// polyline through them.
+void CDxfReader::ReadSpline()
+{
+    Entity entity;
+    SplineData spline;
+    std::vector<SplinePoint> fit;
+    DxfPair pair;
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        switch (pair.code) {
+        case 71: spline.degree = ParseInt(pair.value); break;
+        case 40: spline.knots.push_back(ParseDouble(pair.value)); break;
+        case 41: spline.weights.push_back(ParseDouble(pair.value)); break;
+        case 10: spline.control.push_back({Checked(Coordinate(pair.value), entity.damaged), 0.0}); break;
+        case 20:
+            if (!spline.control.empty())
+                spline.control.back().y = Checked(Coordinate(pair.value), entity.damaged);
+            break;
+        case 11: fit.push_back({Checked(Coordinate(pair.value), entity.damaged), 0.0}); break;
+        case 21:
+            if (!fit.empty())
+                fit.back().y = Checked(Coordinate(pair.value), entity.damaged);
+            break;
+        default: break;
+        }
+    }
+    std::vector<SplinePoint> points;
+    if (!entity.damaged) {
+        if (PrepareSpline(spline))
+            points = FlattenSpline(spline, kSplineTolerance, maxSegments_ - std::min(segments_, maxSegments_) + 2);
+        else if (spline.control.empty())
+            points = std::move(fit);
+    }
+    OwnedObject line;
+    if (points.size() >= 2) {
+        line = NewObject(PATH_POLYLINE);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            AddSegment(*line, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        CountSegments(points.size() - 1);
+    }
+    Keep(entity, DXF_SPLINE, std::move(line));
 }
 
 // INSERT: block name, insertion point, x and y scales (1 when absent), and

@@ -4,7 +4,7 @@
 // the end, when they are linked into colour groups (numbered by DXF colour)
 // and moved so that the drawing's minimum corner lies at (0, 0).
 //
-// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE, ELLIPSE,
+// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE, ELLIPSE, SPLINE,
 // and INSERT with the blocks of the BLOCKS section, expanded once the whole
 // file is read. Passed over: every other entity type.
 #pragma once
@@ -100,6 +100,7 @@ private:
     bool ReadVertex();
     void ReadInsert();
     void ReadEllipse();
+    void ReadSpline();
     void Keep(const Entity& entity, DxfEntityType type, OwnedObject objects);
 
     // Inserts.

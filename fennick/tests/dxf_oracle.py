@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes an independent reading of DXF drawings for the import tests: the
-flattening (0.0005) of every LINE, XLINE, LWPOLYLINE, POLYLINE, ARC, CIRCLE and ELLIPSE
+flattening (0.0005) of every LINE, XLINE, LWPOLYLINE, POLYLINE, ARC, CIRCLE, ELLIPSE and SPLINE (those
+with control points)
 of the model space and the active paper space, with the colour number each
 resolves to, INSERTs exploded by ezdxf down to their nested inserts (entities
 on layer "0" take the insert's layer, BYBLOCK its colour). Extrusions other
@@ -21,7 +22,7 @@ from ezdxf import recover
 from ezdxf.math import Vec3, bulge_to_arc
 
 FLATTENING = 0.0005
-READ = {"LINE", "XLINE", "LWPOLYLINE", "POLYLINE", "ARC", "CIRCLE", "ELLIPSE"}
+READ = {"LINE", "XLINE", "LWPOLYLINE", "POLYLINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE"}
 
 
 def clamp(colour):
@@ -115,7 +116,9 @@ def pieces_of(entity, scale):
         to_wcs = plane_of(entity)
         start, end = (0, 360) if kind == "CIRCLE" else (entity.dxf.start_angle, entity.dxf.end_angle)
         yield entity.dxf.radius, [to_wcs(p) for p in arc_points(entity.dxf.center, entity.dxf.radius, start, end)]
-    elif kind in ("ELLIPSE", "SPLINE"):  # splines: of unevenly scaled inserts
+    elif kind == "SPLINE" and entity.control_point_count() < 2:
+        return  # fit points only
+    elif kind in ("ELLIPSE", "SPLINE"):
         yield 0.0, list(entity.flattening(FLATTENING))
     elif kind == "LWPOLYLINE":
         yield from vertex_pieces(list(entity.get_points("xyb")), entity.closed, plane_of(entity))
@@ -262,6 +265,25 @@ def edge_drawings():
     msp.add_blockref("E", (120, 0), dxfattribs={"xscale": -1})
     msp.add_blockref("E", (140, 0), dxfattribs={"xscale": 3})
     yield "ellipses", doc
+
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    wave = [(0, 0), (3, 5), (6, -2), (9, 4), (12, 0), (15, 6), (18, 1)]
+    for row, degree in enumerate([1, 2, 3, 5]):
+        moved = [(x, y + row * 12) for x, y in wave]
+        msp.add_open_spline(moved, degree=degree)
+        msp.add_spline(dxfattribs={"degree": degree}).set_uniform(
+            [(x + 25, y, 0) for x, y in moved], degree)
+        msp.add_spline(dxfattribs={"degree": degree}).set_closed([(x + 50, y, 0) for x, y in moved], degree)
+    # A rational quadratic circle of radius 5 about (80, 0).
+    w = math.sqrt(0.5)
+    circle = [(85, 0), (85, 5), (80, 5), (75, 5), (75, 0), (75, -5), (80, -5), (85, -5), (85, 0)]
+    msp.add_rational_spline(circle, [1, w, 1, w, 1, w, 1, w, 1], degree=2,
+                            knots=[0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4])
+    part = doc.blocks.new("S")
+    part.add_open_spline(wave, degree=3)
+    msp.add_blockref("S", (100, 0), dxfattribs={"rotation": 25, "xscale": 2, "yscale": -2})
+    yield "splines", doc
 
 
 def edges(out_dir):

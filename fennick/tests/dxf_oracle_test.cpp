@@ -269,7 +269,7 @@ TEST_F(DxfOracle, SampleFiles)
 TEST_F(DxfOracle, EdgeDrawings)
 {
     ASSERT_TRUE(Write("edges")) << "dxf_oracle.py failed";
-    for (const char* name : {"bulges", "arcs", "extrusion", "colours", "centimetres", "inserts", "ellipses"})
+    for (const char* name : {"bulges", "arcs", "extrusion", "colours", "centimetres", "inserts", "ellipses", "splines"})
         Compare(folder_->path() / (std::string(name) + ".dxf"), folder_->path() / (std::string(name) + ".txt"));
 }
 

@@ -337,9 +337,9 @@ TEST(DxfSamples, EveryFileImportsWellFormed)
         EXPECT_EQ(test::CheckResult(imported.result), "") << file;
         EXPECT_LE(imported.result.colourCount, 255) << file;
         const std::string name = file.filename().string();
-        // Binary files, an empty ENTITIES section, and two splines (not read yet).
+        // Binary files and an empty ENTITIES section.
         const bool empty = name.starts_with("bin_dxf") || file.extension() == ".dxfb" ||
-                           name == "Minimal_DXF_AC1009.dxf" || name == "no_layouts.dxf";
+                           name == "Minimal_DXF_AC1009.dxf";
         EXPECT_EQ(imported.result.layers == nullptr, empty) << file;
         if (imported.result.layers == nullptr)
             continue;
