@@ -219,23 +219,4 @@ OwnedObject MapObjects(const PathObject* ring, const DxfAffine& m, std::size_t& 
     return result;
 }
 
-std::size_t SegmentCount(const PathObject* ring)
-{
-    std::size_t count = 0;
-    if (ring == nullptr)
-        return count;
-    const PathObject* o = ring;
-    do {
-        if (const PathSegment* s = o->segments) {
-            const PathSegment* t = s;
-            do {
-                ++count;
-                t = t->next;
-            } while (t != s);
-        }
-        o = o->next;
-    } while (o != ring);
-    return count;
-}
-
 } // namespace fennick

@@ -38,7 +38,4 @@ DxfAffine InsertMap(double insertX, double insertY, double baseX, double baseY, 
 // A copy of the ring mapped by m; its segment count goes to segments.
 OwnedObject MapObjects(const PathObject* ring, const DxfAffine& m, std::size_t& segments);
 
-// Segments in a ring.
-std::size_t SegmentCount(const PathObject* ring);
-
 } // namespace fennick

@@ -25,7 +25,7 @@ constexpr double kSplineTolerance = 0.00055;
 // names the layer of a following entity that has none.
 bool IsPassedOverType(std::string_view type)
 {
-    for (std::string_view known : {"MLINE", "TEXT", "MTEXT", "HATCH", "DIMENSION"})
+    for (std::string_view known : {"TEXT", "MTEXT", "HATCH", "DIMENSION"})
         if (type == known)
             return true;
     return false;
@@ -104,6 +104,8 @@ void CDxfReader::ReadEntity(std::string_view type)
         ReadEllipse();
     else if (type == "SPLINE")
         ReadSpline();
+    else if (type == "MLINE")
+        ReadMLine();
     else if (IsPassedOverType(type))
         SkipEntity();
     else
@@ -436,6 +438,112 @@ void CDxfReader::ReadSpline()
         CountSegments(points.size() - 1);
     }
     Keep(entity, DXF_SPLINE, std::move(line));
+}
+
+namespace {
+
+// Most elements a multiline may have.
+constexpr std::size_t kMaxMLineElements = 1024;
+
+struct MLineVertex {
+    double x = 0.0, y = 0.0;
+    double dx = 0.0, dy = 0.0; // direction
+    double mx = 0.0, my = 0.0; // miter
+    std::vector<std::vector<double>> parameters; // per element: along the miter, along the direction
+};
+
+void Unit(double& x, double& y)
+{
+    const double length = std::hypot(x, y);
+    if (length > 0.0 && std::isfinite(length)) {
+        x /= length;
+        y /= length;
+    } else {
+        x = y = 0.0;
+    }
+}
+
+} // namespace
+
+// MLINE: vertices (11, 21) with their direction (12, 22) and miter (13,
+// 23) vectors, and per vertex and element the parameter list (74 its
+// count, 41 its values). A vertex starts at 11; a missing parameter reads
+// as 0; flag 2 closes. Each element becomes one polyline: vertex j of
+// element k is V + p1 * unit(D) + p0 * unit(M).
+void CDxfReader::ReadMLine()
+{
+    Entity entity;
+    int flags = 0;
+    long long elementCount = -1;
+    std::vector<MLineVertex> vertices;
+    DxfPair pair;
+    auto current = [&]() -> MLineVertex* { return vertices.empty() ? nullptr : &vertices.back(); };
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        MLineVertex* v = current();
+        switch (pair.code) {
+        case 71: flags = ParseInt(pair.value); break;
+        case 73: elementCount = ParseInt(pair.value); break;
+        case 11: vertices.push_back({}); vertices.back().x = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 21: if (v) v->y = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 12: if (v) v->dx = ParseDouble(pair.value); break;
+        case 22: if (v) v->dy = ParseDouble(pair.value); break;
+        case 13: if (v) v->mx = ParseDouble(pair.value); break;
+        case 23: if (v) v->my = ParseDouble(pair.value); break;
+        case 74:
+            if (v && v->parameters.size() < kMaxMLineElements)
+                v->parameters.emplace_back();
+            break;
+        case 41:
+            if (v && !v->parameters.empty() && v->parameters.back().size() < 2)
+                v->parameters.back().push_back(Checked(Coordinate(pair.value), entity.damaged));
+            break;
+        default: break;
+        }
+    }
+    std::size_t elements = 0;
+    if (elementCount > 0)
+        elements = static_cast<std::size_t>(std::min<long long>(elementCount, kMaxMLineElements));
+    else
+        for (const MLineVertex& v : vertices)
+            elements = std::max(elements, v.parameters.size());
+    OwnedObject lines;
+    if (!entity.damaged && vertices.size() >= 2) {
+        for (MLineVertex& v : vertices) {
+            Unit(v.dx, v.dy);
+            Unit(v.mx, v.my);
+        }
+        const bool closed = (flags & 2) != 0;
+        for (std::size_t k = 0; k < elements; ++k) {
+            auto point = [&](const MLineVertex& v, double& x, double& y) {
+                const std::vector<double>* p = k < v.parameters.size() ? &v.parameters[k] : nullptr;
+                const double along = p && p->size() > 1 ? (*p)[1] : 0.0;
+                const double across = p && !p->empty() ? (*p)[0] : 0.0;
+                x = v.x + along * v.dx + across * v.mx;
+                y = v.y + along * v.dy + across * v.my;
+            };
+            OwnedObject line = NewObject(PATH_POLYLINE);
+            double px = 0.0, py = 0.0;
+            point(vertices[0], px, py);
+            const double firstX = px, firstY = py;
+            for (std::size_t j = 1; j <= vertices.size(); ++j) {
+                if (j == vertices.size() && !closed)
+                    break;
+                double x = firstX, y = firstY;
+                if (j < vertices.size())
+                    point(vertices[j], x, y);
+                AddSegment(*line, px, py, x, y);
+                px = x;
+                py = y;
+            }
+            CountSegments(vertices.size() - (closed ? 0 : 1));
+            PathObject* head = lines.release();
+            AppendPathObject(&head, line.release());
+            lines.reset(head);
+        }
+    }
+    Keep(entity, DXF_MLINE, std::move(lines));
 }
 
 // INSERT: block name, insertion point, x and y scales (1 when absent), and

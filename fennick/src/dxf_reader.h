@@ -4,7 +4,7 @@
 // the end, when they are linked into colour groups (numbered by DXF colour)
 // and moved so that the drawing's minimum corner lies at (0, 0).
 //
-// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE, ELLIPSE, SPLINE,
+// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE, ELLIPSE, SPLINE, MLINE,
 // and INSERT with the blocks of the BLOCKS section, expanded once the whole
 // file is read. Passed over: every other entity type.
 #pragma once
@@ -101,6 +101,7 @@ private:
     void ReadInsert();
     void ReadEllipse();
     void ReadSpline();
+    void ReadMLine();
     void Keep(const Entity& entity, DxfEntityType type, OwnedObject objects);
 
     // Inserts.

@@ -95,5 +95,32 @@ TEST(DxfSplineEntity, PointsStartAtTheirXAndAPointAtTheOriginIsKept)
     EXPECT_EQ(test::DxfLines(test::EntitiesFile(fit)), (std::vector<std::string>{"7 L (0,0) (2,1) (4,0)"}));
 }
 
+test::Pairs MLine(int flags, std::size_t count)
+{
+    // A straight run along x; elements at +0.5 and -0.5 along the miter (+y).
+    test::Pairs p{{0, "MLINE"}, {62, "3"}, {71, std::to_string(flags)}, {72, std::to_string(count)}, {73, "2"}};
+    const double xs[] = {0, 10, 10};
+    const double ys[] = {0, 0, 10};
+    for (std::size_t j = 0; j < count; ++j)
+        p = p + test::Pairs{{11, test::Number(xs[j])}, {21, test::Number(ys[j])}, {12, "1"}, {22, "0"}, {13, "0"},
+                            {23, "1"}, {74, "1"}, {41, "0.5"}, {75, "0"}, {74, "1"}, {41, "-0.5"}, {75, "0"}};
+    return p;
+}
+
+TEST(DxfMLines, ElementsAreParallelsAtTheirParameters)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(test::DxfLines(test::EntitiesFile(MLine(1, 2))), (Lines{"3 L (0,0.5) (10,0.5)", "3 L (0,-0.5) (10,-0.5)"}));
+    // Closed is bit 2: flags 2 and 7 close, 1 does not.
+    for (int flags : {2, 7})
+        EXPECT_EQ(test::DxfLines(test::EntitiesFile(MLine(flags, 3)))[0], "3 L (0,0.5) (10,0.5) (10,10.5) (0,0.5)")
+            << flags;
+    // A missing parameter reads as 0; one vertex gives nothing.
+    const test::Pairs missing{{0, "MLINE"}, {73, "1"}, {11, "0"}, {21, "0"}, {12, "1"}, {13, "0"}, {23, "1"},
+                              {11, "5"}, {21, "0"}, {12, "1"}, {13, "0"}, {23, "1"}, {74, "1"}, {41, "2"}};
+    EXPECT_EQ(test::DxfLines(test::EntitiesFile(missing)), (Lines{"7 L (0,0) (5,2)"}));
+    EXPECT_EQ(test::DxfLines(test::EntitiesFile(MLine(1, 1))), Lines{});
+}
+
 } // namespace
 } // namespace fennick
