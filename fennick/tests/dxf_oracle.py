@@ -46,6 +46,27 @@ def resolve(entity, layers, layer=None, block_colour=7):
 MAX_DEPTH = 32
 
 
+def mline_elements(mline):
+    """LINE pieces along the element offsets of each vertex (a missing offset 0)."""
+    vertices = list(mline.vertices)
+    if len(vertices) < 2:
+        return []
+    closed = bool(mline.dxf.flags & 2)
+    count = max(len(v.line_params) for v in vertices)
+    lines = []
+    pairs = list(zip(vertices, vertices[1:])) + ([(vertices[-1], vertices[0])] if closed else [])
+    for k in range(count):
+        def point(v):
+            params = v.line_params[k] if k < len(v.line_params) else []
+            along = params[1] if len(params) > 1 else 0.0
+            across = params[0] if params else 0.0
+            return v.location + v.line_direction.normalize() * along + v.miter_direction.normalize() * across
+        for a, b in pairs:
+            line = ezdxf.entities.Line.new(dxfattribs={"start": point(a), "end": point(b)})
+            lines.append(line)
+    return lines
+
+
 def exploded(insert, layers, layer, colour, depth=1, path=()):
     """(entity, layer, colour) of an insert's block copy, nested inserts expanded."""
     name = insert.dxf.name.upper()
@@ -138,12 +159,15 @@ def write_pieces(doc, out_path):
         # Model space and the paper space of the ENTITIES section.
         for entity in list(doc.modelspace()) + list(doc.layouts.active_layout()):
             kind = entity.dxftype()
-            if kind != "INSERT" and kind not in READ:
+            if kind not in ("INSERT", "MLINE") and kind not in READ:
                 continue
             if layers.get(entity.dxf.layer, 7) < 0:
                 continue  # an off layer
             if kind == "INSERT":
                 parts = list(exploded(entity, layers, entity.dxf.layer, resolve(entity, layers)))
+            elif kind == "MLINE":  # its element lines, without caps and fill
+                colour = resolve(entity, layers)
+                parts = [(line, colour) for line in mline_elements(entity)]
             else:
                 parts = [(entity, resolve(entity, layers))]
             for part, colour in parts:
