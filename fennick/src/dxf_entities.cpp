@@ -4,6 +4,7 @@
 
 #include "dxf_colours.h"
 #include "dxf_geometry.h"
+#include "dxf_spline.h"
 #include "number_text.h"
 
 #include <cmath>
@@ -17,12 +18,14 @@ namespace {
 constexpr double kMaxCoordinate = 1e9;
 constexpr double kRadians = std::numbers::pi / 180.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Largest distance of a flattened spline from its curve, in drawing units.
+constexpr double kSplineTolerance = 0.00055;
 
 // Entity types that are read only to be passed over; their group 8 still
 // names the layer of a following entity that has none.
 bool IsPassedOverType(std::string_view type)
 {
-    for (std::string_view known : {"MLINE", "SPLINE", "ELLIPSE", "TEXT", "MTEXT", "INSERT", "HATCH", "DIMENSION"})
+    for (std::string_view known : {"TEXT", "MTEXT", "HATCH", "DIMENSION"})
         if (type == known)
             return true;
     return false;
@@ -95,6 +98,14 @@ void CDxfReader::ReadEntity(std::string_view type)
         ReadPoint();
     else if (type == "XLINE")
         ReadLine(true);
+    else if (type == "INSERT")
+        ReadInsert();
+    else if (type == "ELLIPSE")
+        ReadEllipse();
+    else if (type == "SPLINE")
+        ReadSpline();
+    else if (type == "MLINE")
+        ReadMLine();
     else if (IsPassedOverType(type))
         SkipEntity();
     else
@@ -118,8 +129,19 @@ void CDxfReader::SkipEntityPairs()
 
 // An entity without group 8 goes to the layer of the entity before it, the
 // first one to the first layer, or to layer "0" in a drawing without layers.
+// In a block it goes to layer "0" and stays in block coordinates.
 void CDxfReader::Keep(const Entity& entity, DxfEntityType type, OwnedObject objects)
 {
+    if (block_ != nullptr) {
+        if (entity.damaged || !objects)
+            return;
+        DxfBlockItem item;
+        item.objects = std::move(objects);
+        item.layer = entity.layer >= 0 ? entity.layer : LayerZero();
+        item.colour = entity.colour;
+        block_->items.push_back(std::move(item));
+        return;
+    }
     if (entity.layer >= 0)
         currentLayer_ = entity.layer;
     else if (currentLayer_ < 0)
@@ -331,6 +353,244 @@ bool CDxfReader::ReadVertex()
     if ((flags & 16) != 0)
         vertices_.resize(first);
     return !damaged;
+}
+
+
+// ELLIPSE: centre, major axis (relative to the centre), ratio and start and
+// end parameters (0 and 2pi when absent). Without a centre or an axis
+// nothing is made.
+void CDxfReader::ReadEllipse()
+{
+    Entity entity;
+    double cx = 0.0, cy = 0.0, mx = 0.0, my = 0.0, ratio = 1.0, start = 0.0, end = kTwoPi;
+    bool hasCentre = false;
+    DxfPair pair;
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        switch (pair.code) {
+        case 10: cx = Checked(Coordinate(pair.value), entity.damaged), hasCentre = true; break;
+        case 20: cy = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 11: mx = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 21: my = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 40: ratio = ParseDouble(pair.value); break;
+        case 41: start = ParseDouble(pair.value); break;
+        case 42: end = ParseDouble(pair.value); break;
+        default: break;
+        }
+    }
+    // The start and end parameters are plain radians; beyond a few turns they are damage.
+    if (!hasCentre || !(std::fabs(start) <= 1e6) || !(std::fabs(end) <= 1e6))
+        entity.damaged = true;
+    OwnedObject object;
+    if (!entity.damaged) {
+        object = MakeEllipseObject(cx, cy, mx, my, ratio, start, end, entity.Mirrored());
+        if (object)
+            CountSegments(1);
+    }
+    Keep(entity, DXF_ELLIPSE, std::move(object));
+}
+
+// SPLINE: degree (71), knots (40), weights (41), control points (10, 20)
+// and fit points (11, 21), each list from the entries present whatever the
+// counts say; a point starts at its x. Points are drawing coordinates,
+// whatever the extrusion. A spline with control points is
+// flattened as a NURBS curve; one with fit points only becomes the
+// polyline through them.
+void CDxfReader::ReadSpline()
+{
+    Entity entity;
+    SplineData spline;
+    std::vector<SplinePoint> fit;
+    DxfPair pair;
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        switch (pair.code) {
+        case 71: spline.degree = ParseInt(pair.value); break;
+        case 40: spline.knots.push_back(ParseDouble(pair.value)); break;
+        case 41: spline.weights.push_back(ParseDouble(pair.value)); break;
+        case 10: spline.control.push_back({Checked(Coordinate(pair.value), entity.damaged), 0.0}); break;
+        case 20:
+            if (!spline.control.empty())
+                spline.control.back().y = Checked(Coordinate(pair.value), entity.damaged);
+            break;
+        case 11: fit.push_back({Checked(Coordinate(pair.value), entity.damaged), 0.0}); break;
+        case 21:
+            if (!fit.empty())
+                fit.back().y = Checked(Coordinate(pair.value), entity.damaged);
+            break;
+        default: break;
+        }
+    }
+    std::vector<SplinePoint> points;
+    if (!entity.damaged) {
+        if (PrepareSpline(spline))
+            points = FlattenSpline(spline, kSplineTolerance, maxSegments_ - std::min(segments_, maxSegments_) + 2);
+        else if (spline.control.empty())
+            points = std::move(fit);
+    }
+    OwnedObject line;
+    if (points.size() >= 2) {
+        line = NewObject(PATH_POLYLINE);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            AddSegment(*line, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+        CountSegments(points.size() - 1);
+    }
+    Keep(entity, DXF_SPLINE, std::move(line));
+}
+
+namespace {
+
+// Most elements a multiline may have.
+constexpr std::size_t kMaxMLineElements = 1024;
+
+struct MLineVertex {
+    double x = 0.0, y = 0.0;
+    double dx = 0.0, dy = 0.0; // direction
+    double mx = 0.0, my = 0.0; // miter
+    std::vector<std::vector<double>> parameters; // per element: along the miter, along the direction
+};
+
+void Unit(double& x, double& y)
+{
+    const double length = std::hypot(x, y);
+    if (length > 0.0 && std::isfinite(length)) {
+        x /= length;
+        y /= length;
+    } else {
+        x = y = 0.0;
+    }
+}
+
+} // namespace
+
+// MLINE: vertices (11, 21) with their direction (12, 22) and miter (13,
+// 23) vectors, and per vertex and element the parameter list (74 its
+// count, 41 its values). A vertex starts at 11; a missing parameter reads
+// as 0; flag 2 closes. Each element becomes one polyline: vertex j of
+// element k is V + p1 * unit(D) + p0 * unit(M).
+void CDxfReader::ReadMLine()
+{
+    Entity entity;
+    int flags = 0;
+    long long elementCount = -1;
+    std::vector<MLineVertex> vertices;
+    DxfPair pair;
+    auto current = [&]() -> MLineVertex* { return vertices.empty() ? nullptr : &vertices.back(); };
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        MLineVertex* v = current();
+        switch (pair.code) {
+        case 71: flags = ParseInt(pair.value); break;
+        case 73: elementCount = ParseInt(pair.value); break;
+        case 11: vertices.push_back({}); vertices.back().x = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 21: if (v) v->y = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 12: if (v) v->dx = ParseDouble(pair.value); break;
+        case 22: if (v) v->dy = ParseDouble(pair.value); break;
+        case 13: if (v) v->mx = ParseDouble(pair.value); break;
+        case 23: if (v) v->my = ParseDouble(pair.value); break;
+        case 74:
+            if (v && v->parameters.size() < kMaxMLineElements)
+                v->parameters.emplace_back();
+            break;
+        case 41:
+            if (v && !v->parameters.empty() && v->parameters.back().size() < 2)
+                v->parameters.back().push_back(Checked(Coordinate(pair.value), entity.damaged));
+            break;
+        default: break;
+        }
+    }
+    std::size_t elements = 0;
+    if (elementCount > 0)
+        elements = static_cast<std::size_t>(std::min<long long>(elementCount, kMaxMLineElements));
+    else
+        for (const MLineVertex& v : vertices)
+            elements = std::max(elements, v.parameters.size());
+    OwnedObject lines;
+    if (!entity.damaged && vertices.size() >= 2) {
+        for (MLineVertex& v : vertices) {
+            Unit(v.dx, v.dy);
+            Unit(v.mx, v.my);
+        }
+        const bool closed = (flags & 2) != 0;
+        for (std::size_t k = 0; k < elements; ++k) {
+            auto point = [&](const MLineVertex& v, double& x, double& y) {
+                const std::vector<double>* p = k < v.parameters.size() ? &v.parameters[k] : nullptr;
+                const double along = p && p->size() > 1 ? (*p)[1] : 0.0;
+                const double across = p && !p->empty() ? (*p)[0] : 0.0;
+                x = v.x + along * v.dx + across * v.mx;
+                y = v.y + along * v.dy + across * v.my;
+            };
+            OwnedObject line = NewObject(PATH_POLYLINE);
+            double px = 0.0, py = 0.0;
+            point(vertices[0], px, py);
+            const double firstX = px, firstY = py;
+            for (std::size_t j = 1; j <= vertices.size(); ++j) {
+                if (j == vertices.size() && !closed)
+                    break;
+                double x = firstX, y = firstY;
+                if (j < vertices.size())
+                    point(vertices[j], x, y);
+                AddSegment(*line, px, py, x, y);
+                px = x;
+                py = y;
+            }
+            CountSegments(vertices.size() - (closed ? 0 : 1));
+            PathObject* head = lines.release();
+            AppendPathObject(&head, line.release());
+            lines.reset(head);
+        }
+    }
+    Keep(entity, DXF_MLINE, std::move(lines));
+}
+
+// INSERT: block name, insertion point, x and y scales (1 when absent), and
+// rotation in degrees. MINSERT columns and rows (70, 71) are not read: an
+// array insert gives its first copy. Without a block name nothing is made.
+void CDxfReader::ReadInsert()
+{
+    Entity entity;
+    double x = 0.0, y = 0.0, sx = 1.0, sy = 1.0, rotation = 0.0;
+    std::string_view rawName;
+    DxfPair pair;
+    while (NextInEntity(pair)) {
+        if (ReadCommon(pair, entity))
+            continue;
+        switch (pair.code) {
+        case 2: rawName = pair.value; break;
+        case 10: x = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 20: y = Checked(Coordinate(pair.value), entity.damaged); break;
+        case 41: sx = Checked(ParseDouble(pair.value), entity.damaged); break;
+        case 42: sy = Checked(ParseDouble(pair.value), entity.damaged); break;
+        case 50: rotation = ParseDouble(pair.value); break;
+        default: break;
+        }
+    }
+    if (!std::isfinite(rotation) || std::fabs(rotation) > kMaxCoordinate)
+        entity.damaged = true;
+    DxfInsert insert;
+    insert.blockKey = DxfBlocks::Key(names_.Decode(rawName));
+    insert.colour = entity.colour;
+    // The base point is the block's, known once the whole file is read: the
+    // map here is the one for base (0, 0), moved at expansion.
+    insert.map = InsertMap(x, y, 0.0, 0.0, sx, sy, rotation, entity.Mirrored());
+    if (block_ != nullptr) {
+        insert.layer = entity.layer >= 0 ? entity.layer : LayerZero();
+        if (entity.damaged || rawName.empty() || !insert.map.Usable())
+            return;
+        DxfBlockItem item;
+        item.insert = std::move(insert);
+        item.layer = item.insert.layer;
+        item.colour = item.insert.colour;
+        block_->items.push_back(std::move(item));
+        return;
+    }
+    Keep(entity, DXF_INSERT, nullptr);
+    insert.layer = currentLayer_;
+    if (!entity.damaged && !rawName.empty() && insert.map.Usable())
+        inserts_.push_back(std::move(insert));
 }
 
 } // namespace fennick

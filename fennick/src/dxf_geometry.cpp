@@ -1,5 +1,6 @@
 #include "dxf_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -118,6 +119,37 @@ OwnedObject MakeCircleObject(double cx, double cy, double radius)
     PathSegment* segment = AddSegment(*object, cx - radius, cy - radius, cx + radius, cy + radius);
     segment->startAngle = 0.0;
     segment->sweep = -360.0;
+    return object;
+}
+
+OwnedObject MakeEllipseObject(double cx, double cy, double mx, double my, double ratio, double start, double end,
+                              bool mirrored)
+{
+    const double length = std::hypot(mx, my);
+    for (double v : {cx, cy, mx, my, ratio, start, end})
+        if (!std::isfinite(v))
+            return nullptr;
+    if (!(length > 0.0) || !(ratio > 0.0) || ratio > 1.0 + 1e-9)
+        return nullptr;
+    if (mirrored) {
+        // The minor axis points the other way: the parameters run backwards.
+        const double mirroredStart = -end;
+        end = -start;
+        start = mirroredStart;
+    }
+    // Whole turns (to the rounding of a written 2pi) and no turn at all are the full curve.
+    const double turns = (end - start) / kTwoPi;
+    const bool full = end == start || (std::round(turns) != 0.0 && std::fabs(turns - std::round(turns)) < 2e-6);
+    double sweep = std::fmod(end - start, kTwoPi);
+    if (sweep < 0.0)
+        sweep += kTwoPi;
+    const double w = length, h = length * std::min(ratio, 1.0);
+    OwnedObject object = NewObject(PATH_ELLIPSE);
+    PathSegment* segment = AddSegment(*object, cx - w, cy - h, cx + w, cy + h);
+    // The rings count angles clockwise (y up): every angle changes sign.
+    object->rotation = -std::atan2(my, mx) * kDegrees;
+    segment->startAngle = full ? 0.0 : ReduceAngle(-start) * kDegrees;
+    segment->sweep = full ? -360.0 : -sweep * kDegrees;
     return object;
 }
 

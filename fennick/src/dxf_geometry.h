@@ -45,4 +45,14 @@ OwnedObject MakeArcObject(double cx, double cy, double radius, double start, dou
 // A full circle: kind 2, start 0, sweep -360.
 OwnedObject MakeCircleObject(double cx, double cy, double radius);
 
+// An ELLIPSE: centre, major-axis vector from the centre, ratio of the minor
+// axis to the major and the parameters from start to end (radians, counter-
+// clockwise, y up; run backwards under an extrusion of (0, 0, -1), which
+// turns the minor axis; centre and axis are drawing coordinates). Kind 2: the box of the
+// unturned ellipse (half width the major axis, half height the minor), the
+// rotation of the major axis, and the parameters as the rings count them.
+// Null for a zero axis, a ratio not in (0, 1] or values not finite.
+OwnedObject MakeEllipseObject(double cx, double cy, double mx, double my, double ratio, double start, double end,
+                              bool mirrored);
+
 } // namespace fennick

@@ -34,6 +34,10 @@ DxfDrawing CDxfReader::Read(std::span<const std::uint8_t> data)
                 SkipSection();
             }
         }
+        if (!ExpandInserts()) {
+            pairs_ = nullptr;
+            return drawing;
+        }
     } catch (const OverBudget&) {
         pairs_ = nullptr;
         return drawing;
@@ -51,8 +55,10 @@ void CDxfReader::ReadSection(std::string_view name)
         ReadTables();
     else if (name == "ENTITIES")
         ReadEntities();
+    else if (name == "BLOCKS")
+        ReadBlocks();
     else
-        SkipSection(); // BLOCKS, CLASSES, OBJECTS, THUMBNAILIMAGE and the rest
+        SkipSection(); // CLASSES, OBJECTS, THUMBNAILIMAGE and the rest
 }
 
 bool CDxfReader::EndsSection(const DxfPair& pair)

@@ -4,10 +4,12 @@
 // the end, when they are linked into colour groups (numbered by DXF colour)
 // and moved so that the drawing's minimum corner lies at (0, 0).
 //
-// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE.
-// Passed over: the BLOCKS section and every other entity type.
+// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE, ELLIPSE, SPLINE, MLINE,
+// and INSERT with the blocks of the BLOCKS section, expanded once the whole
+// file is read. Passed over: every other entity type.
 #pragma once
 
+#include "dxf_blocks.h"
 #include "dxf_layers.h"
 #include "dxf_names.h"
 #include "dxf_pairs.h"
@@ -75,6 +77,8 @@ private:
     void ReadLayerTable();
     void ReadLayerEntry();
     void ReadEntities();
+    void ReadBlocks();
+    void ReadBlock();
     // True at the end of a section: its (0, ENDSEC), or the next (0, SECTION),
     // which is left to be read again.
     bool EndsSection(const DxfPair& pair);
@@ -94,7 +98,17 @@ private:
     void ReadLwPolyline();
     void ReadPolyline();
     bool ReadVertex();
+    void ReadInsert();
+    void ReadEllipse();
+    void ReadSpline();
+    void ReadMLine();
     void Keep(const Entity& entity, DxfEntityType type, OwnedObject objects);
+
+    // Inserts.
+    bool ExpandInserts();
+    void Expand(const DxfInsert& insert, const DxfAffine& outer, int colour, int depth);
+    int ResolvedColour(int colour, int layer, int blockColour) const;
+    int LayerZero();
 
     // Geometry.
     double Coordinate(std::string_view value) const;
@@ -116,6 +130,11 @@ private:
     };
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> layerOfRaw_;
     std::vector<Vertex> vertices_;
+    DxfBlocks blocks_;
+    DxfBlock* block_ = nullptr; // the block being read
+    std::vector<DxfInsert> inserts_; // of the ENTITIES sections, in file order
+    std::vector<char> onPath_;       // blocks being expanded
+    int layerZero_ = -1;
     std::size_t segments_ = 0;
     std::size_t maxSegments_;
 };

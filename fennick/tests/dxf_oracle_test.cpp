@@ -4,6 +4,7 @@
 // shapes lies near ezdxf's pieces of the same colour, and the other way round.
 #include "convert/import_vectors.h"
 #include "dxf_colours.h"
+#include "dxf_text.h"
 #include "file_bytes.h"
 #include "file_importer.h"
 #include "shape/shape.h"
@@ -268,8 +269,36 @@ TEST_F(DxfOracle, SampleFiles)
 TEST_F(DxfOracle, EdgeDrawings)
 {
     ASSERT_TRUE(Write("edges")) << "dxf_oracle.py failed";
-    for (const char* name : {"bulges", "arcs", "extrusion", "colours", "centimetres"})
+    for (const char* name : {"bulges", "arcs", "extrusion", "colours", "centimetres", "inserts", "ellipses", "splines"})
         Compare(folder_->path() / (std::string(name) + ".dxf"), folder_->path() / (std::string(name) + ".txt"));
+}
+
+// A plate whose outline runs over an elliptical arc and whose holes are
+// block copies (a circle and a bulged square) comes in as closed shapes.
+TEST(DxfShapes, InsertedHolesAndEllipticalContoursComeInClosed)
+{
+    using test::Pairs;
+    const Pairs hole{{0, "BLOCK"}, {2, "HOLE"}, {10, "1"}, {20, "1"}, {0, "CIRCLE"}, {10, "1"}, {20, "1"}, {40, "1.5"},
+                     {0, "LWPOLYLINE"}, {90, "4"}, {70, "1"}, {10, "4"}, {20, "0"}, {42, "0.3"}, {10, "6"},
+                     {20, "0"}, {10, "6"}, {20, "2"}, {10, "4"}, {20, "2"}, {0, "ENDBLK"}};
+    // The straight sides as one open polyline, the top an elliptical arc from (40, 20) to (0, 20).
+    Pairs entities{{0, "LWPOLYLINE"}, {90, "4"}, {70, "0"}, {10, "0"}, {20, "20"}, {10, "0"}, {20, "0"},
+                   {10, "40"}, {20, "0"}, {10, "40"}, {20, "20"}, {0, "ELLIPSE"}, {10, "20"}, {20, "20"},
+                   {11, "20"}, {21, "0"}, {40, "0.5"}, {41, "0"}, {42, "3.141592653589793"}};
+    for (const char* x : {"8", "20", "32"})
+        entities = entities + Pairs{{0, "INSERT"}, {2, "hole"}, {10, x}, {20, "10"}, {50, "30"}, {41, "1.5"}, {42, "1.5"}};
+    const std::string text = test::DxfText(test::Section("BLOCKS", hole) + test::Section("ENTITIES", entities) +
+                                           test::Eof());
+    ImportResult result = CFileImporter::LoadDxf(test::Bytes(text));
+    CShapeList shapes;
+    ASSERT_EQ(AddImportedVectorShapes(result, shapes), ImportStatus::Ok);
+    ReleaseImportResult(result);
+    EXPECT_EQ(shapes.GetCount(), 7u); // the outline, three circles, three squares
+    for (CShape* shape : shapes) {
+        const auto types = shape->GetPath().Types();
+        EXPECT_TRUE(!types.empty() && qm::ClosesFigure(types.back()));
+    }
+    shapes.DeleteAll();
 }
 
 } // namespace

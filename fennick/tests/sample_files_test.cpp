@@ -337,9 +337,9 @@ TEST(DxfSamples, EveryFileImportsWellFormed)
         EXPECT_EQ(test::CheckResult(imported.result), "") << file;
         EXPECT_LE(imported.result.colourCount, 255) << file;
         const std::string name = file.filename().string();
-        // Binary files, an empty ENTITIES section, and two splines (not read yet).
+        // Binary files and an empty ENTITIES section.
         const bool empty = name.starts_with("bin_dxf") || file.extension() == ".dxfb" ||
-                           name == "Minimal_DXF_AC1009.dxf" || name == "no_layouts.dxf";
+                           name == "Minimal_DXF_AC1009.dxf";
         EXPECT_EQ(imported.result.layers == nullptr, empty) << file;
         if (imported.result.layers == nullptr)
             continue;
@@ -375,8 +375,9 @@ TEST(DxfSamples, EntityCountsOfTheSampleReadme)
 TEST(DxfSamples, TheVersionLadderGivesOneDrawing)
 {
     SKIP_WITHOUT_SAMPLES();
-    // The same drawing saved from R13 to 2018: LWPOLYLINE or POLYLINE, CR LF
-    // or LF, code pages or UTF-8, the rings agree.
+    // The same drawing saved from 2000 to 2018: CR LF or LF, code pages or
+    // UTF-8, the rings agree. The R13 and R14 saves also insert anonymous
+    // blocks of a table and of dimensions, which the later ones dropped.
     const std::vector<std::string> reference = [] {
         Imported first(ImportFormat::Dxf, kSamples / "dxf/example_2000.dxf");
         std::vector<std::string> lines;
@@ -386,7 +387,7 @@ TEST(DxfSamples, TheVersionLadderGivesOneDrawing)
         return lines;
     }();
     ASSERT_GT(reference.size(), 3000u);
-    for (const char* name : {"example_r13.dxf", "example_r14.dxf", "example_2004.dxf", "example_2007.dxf",
+    for (const char* name : {"example_2004.dxf", "example_2007.dxf",
                              "example_2010.dxf", "example_2013.dxf", "example_2018.dxf"}) {
         Imported imported(ImportFormat::Dxf, kSamples / "dxf" / name);
         std::vector<std::string> lines;

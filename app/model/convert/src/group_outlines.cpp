@@ -199,9 +199,16 @@ void GroupOutlines::AddArc(const PathObject& object)
         qm::PathStatus::Ok)
         return;
     Turn(arc, object.rotation, box);
-    if (arc.PointCount() < 4)
+    AddCurve(arc);
+}
+
+// It continues the open outline when it starts near its end, moved to start
+// there exactly; otherwise it begins a new outline.
+void GroupOutlines::AddCurve(const qm::Path& curve)
+{
+    if (curve.PointCount() < 4)
         return;
-    points_.assign(arc.Points().begin(), arc.Points().end());
+    points_.assign(curve.Points().begin(), curve.Points().end());
     const bool continuing = Continues(points_.front());
     if (continuing)
         points_.front() = end_;
@@ -213,7 +220,8 @@ void GroupOutlines::AddArc(const PathObject& object)
 // A full ellipse of the segment's box, or the part of it from the start
 // parameter through the sweep (both in degrees, as parameters of the
 // unturned ellipse in drawing orientation), turned by the object's rotation
-// about the box centre. It stands alone and leaves no outline open.
+// about the box centre. A full ellipse stands alone and leaves no outline
+// open; a part continues and closes outlines as an arc does.
 void GroupOutlines::AddEllipse(const PathObject& object)
 {
     const PathSegment& s = *object.segments;
@@ -230,6 +238,9 @@ void GroupOutlines::AddEllipse(const PathObject& object)
         const double from = RayAngle(s.startAngle, a, b);
         const double to = RayAngle(s.startAngle + s.sweep, a, b);
         piece.AddArc(box.x, box.y, box.w, box.h, static_cast<float>(from), static_cast<float>(to - from));
+        Turn(piece, object.rotation, box);
+        AddCurve(piece);
+        return;
     }
     Turn(piece, object.rotation, box);
     AddPiece(std::move(piece));

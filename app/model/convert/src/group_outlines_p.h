@@ -31,6 +31,8 @@ private:
     // Adds the cubics in points_ to the open outline (points_ starts where it
     // stands) and closes it when they end at the figure's start.
     void AppendBeziers(bool continuing);
+    // A curve of cubics that continues the open outline or begins a new one.
+    void AddCurve(const qm::Path& curve);
 
     std::vector<qm::Path> outlines_;
     bool open_ = false;            // the last outline is open and may be continued

@@ -165,6 +165,21 @@ TEST(ImportVectors, EllipticalArcIsOnlyItsPart)
     EXPECT_NEAR(r.bottom(), -5.0f, 0.005f);
 }
 
+TEST(ImportVectors, EllipticalArcsContinueAndCloseAnOutline)
+{
+    // A line along the bottom, the upper half of the ellipse of half axes 10
+    // and 5 about (10, 0) back from (20, 0) to (0, 0): one closed shape.
+    ResultBuilder b;
+    b.Group(1, 0, {Chain({{0, 0}, {20, 0}}), Curved(PATH_ELLIPSE, {0, -5}, {20, 5}, 0, -180)});
+    OwnedList out;
+    ASSERT_EQ(AddImportedVectorShapes(b.Result(), out.list), ImportStatus::Ok);
+    ASSERT_EQ(out.list.GetCount(), 1u);
+    EXPECT_TRUE(Closed(*out.At(0)));
+    const qm::RectF r = out.At(0)->GetBoundsF();
+    EXPECT_NEAR(r.y, -5.0f, 0.005f);
+    EXPECT_NEAR(r.bottom(), 0.0f, 0.005f);
+}
+
 TEST(ImportVectors, ColoursComeFromTheTableWithWhiteAsBlack)
 {
     ResultBuilder b;
