@@ -79,25 +79,21 @@ void ViewCommands::Done()
     view_.Redraw();
 }
 
-void ViewCommands::MirrorVert()
-{
-    view_.SelectPickTool();
-    if (SelectionEmpty())
-        return;
-    const qm::RectF b = g_Selection->GetBoundsF();
-    g_UndoHistory.RecordList(&Selected(), UNDO_CHANGED);
-    g_Selection->MirrorVert(b.y + b.height / 2);
-    Done();
-}
+void ViewCommands::MirrorVert() { Mirror(true); }
 
-void ViewCommands::MirrorHorz()
+void ViewCommands::MirrorHorz() { Mirror(false); }
+
+void ViewCommands::Mirror(bool vertical)
 {
     view_.SelectPickTool();
     if (SelectionEmpty())
         return;
     const qm::RectF b = g_Selection->GetBoundsF();
     g_UndoHistory.RecordList(&Selected(), UNDO_CHANGED);
-    g_Selection->MirrorHorz(b.x + b.width / 2);
+    if (vertical)
+        g_Selection->MirrorVert(b.y + b.height / 2);
+    else
+        g_Selection->MirrorHorz(b.x + b.width / 2);
     Done();
 }
 

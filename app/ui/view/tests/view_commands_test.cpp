@@ -129,6 +129,17 @@ TEST_F(ViewCommandsTest, DataSizeZeroAndNotANumberBecomeTheLeast)
     EXPECT_NEAR(square->GetBoundsF().height, 0.0005, 2e-6);
 }
 
+TEST_F(ViewCommandsTest, MirrorsAboutTheSelectionsMiddle)
+{
+    CShape* line = AddOpenLine(0, -10, 10, -20);
+    g_Selection->Select(line);
+    commands.MirrorHorz();
+    EXPECT_EQ(line->GetPath().Points().front(), (qm::PointF{10, -10}));
+    commands.MirrorVert();
+    EXPECT_EQ(line->GetPath().Points().front(), (qm::PointF{10, -20}));
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 2);
+}
+
 TEST_F(ViewCommandsTest, CenterToTable)
 {
     CShape* square = AddSquare(10, -50, 20);

@@ -127,6 +127,7 @@ private:
     };
     void Done();
     void Replay(bool undo);
+    void Mirror(bool vertical);
     bool SetOrdersCurrent() const;
 
     CTesselView& view_;
