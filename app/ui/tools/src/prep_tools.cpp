@@ -1,6 +1,7 @@
 #include "tools/prep_tools.h"
 
 #include "groups/select_shape.h"
+#include "services/draw_scale.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
 #include "tools/selection_ops.h"
@@ -14,6 +15,7 @@ namespace tools {
 namespace {
 
 constexpr int kStartPointMargin = 10;
+constexpr double kHitMargin = 3.0; // pixels: half the click band and one more
 
 double ToThousandths(double value) { return std::round(value * 1000.0) / 1000.0; }
 
@@ -22,7 +24,8 @@ double ToThousandths(double value) { return std::round(value * 1000.0) / 1000.0;
 CShape* CutRouteShapeAt(ViewPoint p)
 {
     for (CShape* shape : *g_ShapeList)
-        if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0)
+        if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE &&
+            NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->HitTest(p.x, p.y) != 0)
             return shape;
     return nullptr;
 }

@@ -101,6 +101,15 @@ bool SelectShapesInRect(int x, int y, int width, int height)
     return met;
 }
 
+bool NearBounds(const CShape& shape, int x, int y, double margin, double scale)
+{
+    const qm::RectF b = shape.GetBoundsF();
+    const double m = margin * scale;
+    const double px = x * scale;
+    const double py = y * scale;
+    return px >= b.x - m && px <= b.x + b.width + m && py >= b.y - m && py <= b.y + b.height + m;
+}
+
 FeedbackFigure BandFigure(ViewPoint a, ViewPoint b)
 {
     FeedbackFigure f;

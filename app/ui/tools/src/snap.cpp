@@ -2,6 +2,7 @@
 
 #include "shape/shape.h"
 #include "shape/shape_list.h"
+#include "tools/selection_ops.h"
 
 #include <cmath>
 
@@ -15,16 +16,6 @@ bool InSnapBox(qm::PointF node, int x, int y, double scale)
     const auto left = static_cast<int>(std::floor(node.x / scale - kSnapHalf + 0.5));
     const auto top = static_cast<int>(std::floor(node.y / scale - kSnapHalf + 0.5));
     return x >= left && x <= left + 2 * kSnapHalf && y >= top && y <= top + 2 * kSnapHalf;
-}
-
-// Whether the shape's bounds, grown by the snap box, can hold the point.
-bool NearBounds(const CShape* shape, int x, int y, double scale)
-{
-    const qm::RectF b = shape->GetBoundsF();
-    const double margin = (kSnapHalf + 1) * scale;
-    const double px = x * scale;
-    const double py = y * scale;
-    return px >= b.x - margin && px <= b.x + b.width + margin && py >= b.y - margin && py <= b.y + b.height + margin;
 }
 
 } // namespace
@@ -58,7 +49,7 @@ bool FindSnapPointAll(const CShape* figure, int x, int y, double scale, qm::Poin
     if (FindSnapPoint(figure, x, y, scale, out, false))
         return true;
     for (const CShape* shape : *g_ShapeList)
-        if (shape != figure && shape->IsShown() != 0 && NearBounds(shape, x, y, scale) &&
+        if (shape != figure && shape->IsShown() != 0 && NearBounds(*shape, x, y, kSnapHalf + 1, scale) &&
             FindSnapPoint(shape, x, y, scale, out, true))
             return true;
     return false;

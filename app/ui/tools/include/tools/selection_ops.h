@@ -5,6 +5,8 @@
 
 #include "view/tool_seam.h"
 
+class CShape;
+
 namespace tools {
 
 // The selection's bounds grown by 15 pixels, or the whole view while array
@@ -16,6 +18,11 @@ bool SelectShapeAtPoint(int x, int y);
 // Adds the unselected shown shapes meeting the rectangle, with their
 // innermost groups; true when any shown shape meets it.
 bool SelectShapesInRect(int x, int y, int width, int height);
+
+// Whether view point (x, y) lies within `margin` pixels of the shape's
+// cached bounds at `scale` millimetres per pixel: the cheap test before a
+// hit test or a node search.
+bool NearBounds(const CShape& shape, int x, int y, double margin, double scale);
 
 // The normalised rectangle with corners a and b.
 FeedbackFigure BandFigure(ViewPoint a, ViewPoint b);
