@@ -48,6 +48,14 @@ struct Drawing {
             list.AddTail(shape);
         }
     }
+    void SelectAll()
+    {
+        CShapeList all;
+        for (CShape* s : list)
+            all.AddTail(s);
+        selection.SelectList(&all);
+        all.RemoveAll();
+    }
     ~Drawing()
     {
         selection.RemoveAllChildren();
@@ -95,11 +103,7 @@ BENCHMARK(BM_BandOverGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_StretchPreviewFrame(benchmark::State& state)
 {
     Drawing d(10000, 0);
-    CShapeList all;
-    for (CShape* s : d.list)
-        all.AddTail(s);
-    d.selection.SelectList(&all);
-    all.RemoveAll();
+    d.SelectAll();
     tools::SelectionOutline outline;
     outline.Capture(0.5, 0.1);
     int i = 0;
@@ -113,11 +117,7 @@ BENCHMARK(BM_StretchPreviewFrame)->Unit(benchmark::kMillisecond);
 void BM_RotatePreviewFrame(benchmark::State& state)
 {
     Drawing d(10000, 0);
-    CShapeList all;
-    for (CShape* s : d.list)
-        all.AddTail(s);
-    d.selection.SelectList(&all);
-    all.RemoveAll();
+    d.SelectAll();
     tools::SelectionOutline outline;
     outline.Capture(0.5, 0.25);
     int i = 0;

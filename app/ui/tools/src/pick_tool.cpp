@@ -4,7 +4,6 @@
 #include "tools/selection_ops.h"
 #include "undo/undo_history.h"
 
-#include <cstdlib>
 
 namespace tools {
 namespace {
@@ -104,13 +103,7 @@ void CPickTool::onMouseMove(ToolHost& host, Mods mods, ViewPoint& p)
 
 void CPickTool::EndSelect(ToolHost& host, ViewPoint p)
 {
-    const ViewPoint down = shared().down;
-    const int w = std::abs(p.x - down.x);
-    const int h = std::abs(p.y - down.y);
-    if (w != 0 && h != 0)
-        SelectShapesInRect(std::min(down.x, p.x), std::min(down.y, p.y), w, h);
-    else
-        SelectShapeAtPoint(p.x, p.y);
+    SelectByBandOrClick(shared().down, p);
     InvalidateSelectionArea(host);
 }
 

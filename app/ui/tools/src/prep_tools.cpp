@@ -8,7 +8,6 @@
 #include "undo/undo_history.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace tools {
@@ -97,13 +96,7 @@ void CSetOrdersTool::onLButtonUp(ToolHost& host, Mods /*mods*/, ViewPoint p)
 {
     if (host.hasCapture() && shared().dragMode == ToolShared::DRAG_SELECT) {
         host.clearFeedback();
-        const ViewPoint down = shared().down;
-        const int w = std::abs(p.x - down.x);
-        const int h = std::abs(p.y - down.y);
-        if (w != 0 && h != 0)
-            SelectShapesInRect(std::min(down.x, p.x), std::min(down.y, p.y), w, h);
-        else
-            SelectShapeAtPoint(p.x, p.y);
+        SelectByBandOrClick(shared().down, p);
         InvalidateSelectionArea(host);
         host.releaseCapture();
     }

@@ -6,6 +6,7 @@
 #include "shape/shape_list.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -99,6 +100,16 @@ bool SelectShapesInRect(int x, int y, int width, int height)
         g_Selection->SelectList(&joining);
     joining.RemoveAll();
     return met;
+}
+
+void SelectByBandOrClick(ViewPoint down, ViewPoint up)
+{
+    const int w = std::abs(up.x - down.x);
+    const int h = std::abs(up.y - down.y);
+    if (w != 0 && h != 0)
+        SelectShapesInRect(std::min(down.x, up.x), std::min(down.y, up.y), w, h);
+    else
+        SelectShapeAtPoint(up.x, up.y);
 }
 
 bool NearBounds(const CShape& shape, int x, int y, double margin, double scale)

@@ -18,6 +18,9 @@ bool SelectShapeAtPoint(int x, int y);
 // Adds the unselected shown shapes meeting the rectangle, with their
 // innermost groups; true when any shown shape meets it.
 bool SelectShapesInRect(int x, int y, int width, int height);
+// The end of a selection gesture from `down` to `up`: a band when it has
+// width and height, else a click at `up`.
+void SelectByBandOrClick(ViewPoint down, ViewPoint up);
 
 // Whether view point (x, y) lies within `margin` pixels of the shape's
 // cached bounds at `scale` millimetres per pixel: the cheap test before a
