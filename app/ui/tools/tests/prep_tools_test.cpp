@@ -1,6 +1,8 @@
 // The cut-route, set-orders and knife-origin tools through scripted input.
 #include "tool_harness.h"
 
+#include "imageshape/image_shape.h"
+#include "imageshape/shared_image.h"
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
 #include "undo/undo_history.h"
@@ -54,6 +56,21 @@ TEST_F(CutRouteTest, OpenShapeIsOnlySelectedAndHiddenIsUntouched)
     Replay(host, "down 300,-180");
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(hidden->GetPath().PointCount(), hiddenPoints);
+}
+
+TEST_F(CutRouteTest, ImageIsUntouched)
+{
+    std::vector<std::uint8_t> pixels(8 * 3, 0);
+    auto* image = new CImageShape(MakeSharedImage(8, 3, 8, std::move(pixels), 25, 25), 60.0f, -140.0f);
+    document.AddTail(image);
+    const RectI b = image->GetBounds();
+    const int x = b.x + b.width / 2, y = b.y + b.height / 2;
+    ASSERT_NE(image->HitTest(x, y), 0) << b.x << "," << b.y << " " << b.width << "x" << b.height;
+    const qm::RectF before = image->GetBoundsF();
+    Replay(host, "down " + std::to_string(x) + "," + std::to_string(y));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(image->GetBoundsF(), before);
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 0);
 }
 
 TEST_F(CutRouteTest, HoverOverAClosedOutlineShowsTheCross)
