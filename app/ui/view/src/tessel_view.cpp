@@ -114,8 +114,10 @@ QCursor CursorFor(tools::CursorId id)
     }
 }
 
-CTesselView::CTesselView(QWidget* parent) : QWidget(parent)
+CTesselView::CTesselView(QWidget* parent) : QWidget(parent), toolSet_(std::make_unique<tools::ToolSet>())
 {
+    for (int id = 0; id < tools::TOOL_COUNT; ++id)
+        SetTool(id, toolSet_->FindViewTool(id));
     setObjectName(QStringLiteral("drawingView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

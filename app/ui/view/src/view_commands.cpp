@@ -437,7 +437,8 @@ std::vector<ViewCommand> ViewCommands::Table()
     const auto tool = [&](int id, int toolId, std::function<bool()> enabled) {
         t.push_back({id, [this, toolId] { view_.SetCurrentTool(toolId); },
                      [this, toolId, enabled] {
-                         return ViewCommandState{enabled ? enabled() : true, view_.currentToolId() == toolId};
+                         const bool built = view_.FindViewTool(toolId) != nullptr;
+                         return ViewCommandState{built && (enabled ? enabled() : true), view_.currentToolId() == toolId};
                      }});
     };
     using namespace tools;

@@ -9,6 +9,7 @@
 #include "document/document_ui.h"
 #include "view/qt_canvas.h"
 #include "view/simulation_cursor.h"
+#include "tools/tool_set.h"
 #include "view/tool_seam.h"
 #include "view/view_geometry.h"
 
@@ -45,7 +46,9 @@ public:
     // refits; true when the size changed.
     bool TakeTableSize();
 
-    // Tools: the view does not own them; a null slot drops the events.
+    // Tools: the view's own tool set fills the slots; SetTool replaces one
+    // (tests). A null slot drops the events.
+    tools::ToolSet& Tools() { return *toolSet_; }
     void SetTool(int id, tools::ToolEvents* tool);
     tools::ToolEvents* FindViewTool(int id) const;
     void SetCurrentTool(int id);
@@ -144,6 +147,7 @@ private:
     BitmapCache bitmaps_;
     int bands_ = 1;
     tools::Feedback feedback_;
+    std::unique_ptr<tools::ToolSet> toolSet_;
     std::array<tools::ToolEvents*, tools::TOOL_COUNT> tools_{};
     int currentTool_ = tools::TOOL_PICK;
     bool switchingTool_ = false;

@@ -1,0 +1,58 @@
+#include "tools/snap.h"
+
+#include "shape/shape.h"
+#include "shape/shape_list.h"
+#include "tools/selection_ops.h"
+
+#include <cmath>
+
+namespace tools {
+namespace {
+
+constexpr int kSnapHalf = 2;
+
+bool InSnapBox(qm::PointF node, int x, int y, double scale)
+{
+    const auto left = static_cast<int>(std::floor(node.x / scale - kSnapHalf + 0.5));
+    const auto top = static_cast<int>(std::floor(node.y / scale - kSnapHalf + 0.5));
+    return x >= left && x <= left + 2 * kSnapHalf && y >= top && y <= top + 2 * kSnapHalf;
+}
+
+} // namespace
+
+bool FindSnapPoint(const CShape* shape, int x, int y, double scale, qm::PointF* out, bool includeLast)
+{
+    if (shape == nullptr)
+        return false;
+    const auto points = shape->GetPath().Points();
+    const auto types = shape->GetPath().Types();
+    const std::size_t end = includeLast || points.empty() ? points.size() : points.size() - 1;
+    int curveRun = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        bool candidate = true;
+        if (qm::PointKind(types[i]) == qm::kPointBezier) {
+            curveRun = (curveRun + 1) % 3;
+            candidate = curveRun == 0;
+        } else {
+            curveRun = 0;
+        }
+        if (candidate && InSnapBox(points[i], x, y, scale)) {
+            *out = points[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FindSnapPointAll(const CShape* figure, int x, int y, double scale, qm::PointF* out)
+{
+    if (FindSnapPoint(figure, x, y, scale, out, false))
+        return true;
+    for (const CShape* shape : *g_ShapeList)
+        if (shape != figure && shape->IsShown() != 0 && NearBounds(*shape, x, y, kSnapHalf + 1, scale) &&
+            FindSnapPoint(shape, x, y, scale, out, true))
+            return true;
+    return false;
+}
+
+} // namespace tools

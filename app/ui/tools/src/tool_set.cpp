@@ -1,0 +1,48 @@
+#include "tools/tool_set.h"
+
+#include "tools/pick_tool.h"
+#include "tools/prep_tools.h"
+#include "tools/view_tools.h"
+
+namespace tools {
+
+ToolSet::ToolSet(ToolDialogs* dialogs)
+{
+    context_.dialogs = dialogs;
+    tools_[TOOL_PICK] = std::make_unique<CPickTool>(context_);
+    tools_[TOOL_ROTATE] = std::make_unique<CRotateTool>(context_);
+    tools_[TOOL_PAN] = std::make_unique<CPanTool>(context_);
+    tools_[TOOL_DEFINE_CUT_ROUTE] = std::make_unique<CDefineCutRouteTool>(context_);
+    tools_[TOOL_ZOOM_IN] = std::make_unique<CZoomInTool>(context_);
+    tools_[TOOL_SET_ORDERS] = std::make_unique<CSetOrdersTool>(context_);
+    tools_[TOOL_SET_KNIFE_ORIGIN] = std::make_unique<CSetKnifeOriginTool>(context_);
+}
+
+ToolSet::~ToolSet() = default;
+
+CViewTool* ToolSet::FindViewTool(int id) const
+{
+    return id >= 0 && id < TOOL_COUNT ? tools_[static_cast<std::size_t>(id)].get() : nullptr;
+}
+
+void ToolSet::SetCurrentTool(ToolHost& host, int id)
+{
+    if (switching_) {
+        current_ = id;
+        return;
+    }
+    switching_ = true;
+    if (CViewTool* tool = FindViewTool(current_))
+        tool->deactivate(host);
+    else
+        host.invalidateAll();
+    switching_ = false;
+    if (host.hasCapture())
+        host.releaseCapture();
+    host.clearFeedback();
+    current_ = id;
+    if (listener_)
+        listener_(id);
+}
+
+} // namespace tools

@@ -1,0 +1,131 @@
+// The mouse tools on large drawings: a cut-route hover, a snap search, a
+// band over grouped shapes and a stretch or rotate preview frame.
+#include "groups/select_shape.h"
+#include "layers/layer_notifications.h"
+#include "services/draw_scale.h"
+#include "settings/settings_globals.h"
+#include "shape/layer_callbacks.h"
+#include "shape/shape.h"
+#include "tools/outline_preview.h"
+#include "tools/prep_tools.h"
+#include "tools/selection_ops.h"
+#include "tools/snap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// `count` closed 20-node outlines of 2 mm on a grid 3 mm apart; groups of
+// `groupSize` share an innermost id when groupSize > 0.
+struct Drawing {
+    CShapeList list;
+    CSelectShape selection;
+
+    Drawing(int count, int groupSize)
+    {
+        g_DrawScale = 0.5;
+        ResetAllSettingsToDefaults();
+        InstallLayerCallbacks(list);
+        g_ShapeList = &list;
+        g_Selection = &selection;
+        for (int i = 0; i < count; ++i) {
+            const float cx = static_cast<float>(i % 300) * 3.0f;
+            const float cy = -static_cast<float>(i / 300) * 3.0f;
+            std::vector<qm::PointF> nodes;
+            for (int k = 0; k < 20; ++k) {
+                const double a = k * 2.0 * 3.14159265358979 / 20.0;
+                nodes.push_back({cx + static_cast<float>(std::cos(a)), cy + static_cast<float>(std::sin(a))});
+            }
+            qm::Path path;
+            path.AddLines(nodes);
+            path.CloseFigure();
+            auto* shape = new CShape(path);
+            if (groupSize > 0)
+                shape->GroupIds() = {i / groupSize + 1};
+            list.AddTail(shape);
+        }
+    }
+    void SelectAll()
+    {
+        CShapeList all;
+        for (CShape* s : list)
+            all.AddTail(s);
+        selection.SelectList(&all);
+        all.RemoveAll();
+    }
+    ~Drawing()
+    {
+        selection.RemoveAllChildren();
+        list.DeleteAll();
+        g_ShapeList = nullptr;
+        g_Selection = nullptr;
+        NoteDocumentLayersEmptied();
+    }
+};
+
+void BM_CutRouteHover(benchmark::State& state)
+{
+    Drawing d(100000, 0);
+    int i = 0;
+    for (auto _ : state) {
+        const tools::ViewPoint p{(i * 37) % 1800, -((i * 53) % 2000)};
+        benchmark::DoNotOptimize(tools::CutRouteShapeAt(p));
+        ++i;
+    }
+}
+BENCHMARK(BM_CutRouteHover)->Unit(benchmark::kMillisecond);
+
+void BM_FindSnapPointAll(benchmark::State& state)
+{
+    Drawing d(100000, 0);
+    int i = 0;
+    for (auto _ : state) {
+        qm::PointF out{};
+        benchmark::DoNotOptimize(tools::FindSnapPointAll(nullptr, (i * 37) % 1800, -((i * 53) % 2000), 0.5, &out));
+        ++i;
+    }
+}
+BENCHMARK(BM_FindSnapPointAll)->Unit(benchmark::kMillisecond);
+
+void BM_BandOverGroups(benchmark::State& state)
+{
+    Drawing d(100000, 100);
+    for (auto _ : state) {
+        d.selection.RemoveAllChildren();
+        benchmark::DoNotOptimize(tools::SelectShapesInRect(-10, -2100, 1900, 2120));
+    }
+}
+BENCHMARK(BM_BandOverGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StretchPreviewFrame(benchmark::State& state)
+{
+    Drawing d(10000, 0);
+    d.SelectAll();
+    tools::SelectionOutline outline;
+    outline.Capture(0.5, 0.1);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(outline.Stretched(7, 10 + i % 50, 5 + i % 30));
+        ++i;
+    }
+}
+BENCHMARK(BM_StretchPreviewFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RotatePreviewFrame(benchmark::State& state)
+{
+    Drawing d(10000, 0);
+    d.SelectAll();
+    tools::SelectionOutline outline;
+    outline.Capture(0.5, 0.25);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(outline.Rotated({2000, -100}, {1900 + i % 100, -300}));
+        ++i;
+    }
+}
+BENCHMARK(BM_RotatePreviewFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
