@@ -29,9 +29,12 @@ void CopyName(char (&to)[12], const std::string& from)
 
 void WritePortName(ComPortEntry& row, int port) { std::snprintf(row.name, sizeof row.name, "COM%d", port); }
 
+// Adds from's messages, each key at most once.
 void Append(ConnectResult& to, const ConnectResult& from)
 {
-    to.messages.insert(to.messages.end(), from.messages.begin(), from.messages.end());
+    for (const std::string& key : from.messages)
+        if (std::find(to.messages.begin(), to.messages.end(), key) == to.messages.end())
+            to.messages.push_back(key);
     to.errorBox = to.errorBox || from.errorBox;
     if (!from.deniedNode.empty())
         to.deniedNode = from.deniedNode;
@@ -129,12 +132,12 @@ void MachineConnection::SetRowName(std::uint8_t port, const std::string& name, b
     }
 }
 
-bool MachineConnection::ProbePort(int port, int timeoutMs, ControllerHandle& handle, ConnectResult& result)
+int MachineConnection::ProbePort(int port, int timeoutMs, ControllerHandle& handle, ConnectResult& result)
 {
     handle = nullptr;
     const int rc = opener_(port, timeoutMs, &handle);
     if (rc == 0)
-        return true;
+        return 0;
     handle = nullptr;
     std::string error = rc == LINK_ERR_SERIAL_OPEN ? "cannot open (busy or refused)" : "no controller answered";
     const std::string path = qm::ComPortPath(port);
@@ -147,7 +150,7 @@ bool MachineConnection::ProbePort(int port, int timeoutMs, ControllerHandle& han
         std::lock_guard lock(mutex_);
         lastError_[port] = error;
     }
-    return false;
+    return rc;
 }
 
 void MachineConnection::Adopt(ControllerHandle handle, std::uint8_t port)
@@ -184,7 +187,7 @@ ConnectResult MachineConnection::FindDevices()
         const ControllerHandle open = Handle();
         const bool usesOpen = open != nullptr && row.port == CurrentComPort();
         ControllerHandle link = open;
-        if (!usesOpen && !ProbePort(row.port, kProbeTimeoutMs, link, result))
+        if (!usesOpen && ProbePort(row.port, kProbeTimeoutMs, link, result) != 0)
             continue;
         std::string name;
         if (!ReadName(link, name)) {
@@ -228,7 +231,7 @@ ConnectResult MachineConnection::AutoConnectController()
         if (row.port == remembered)
             continue;
         ControllerHandle link = nullptr;
-        if (!ProbePort(row.port, kProbeTimeoutMs, link, result))
+        if (ProbePort(row.port, kProbeTimeoutMs, link, result) != 0)
             continue;
         Adopt(link, row.port);
         std::string name;
@@ -245,10 +248,9 @@ ConnectResult MachineConnection::ConnectControllerPort(std::uint8_t port)
     ConnectResult result;
     DisconnectController();
     ControllerHandle link = nullptr;
-    if (!ProbePort(port, kChosenPortTimeoutMs, link, result)) {
-        result.code = ERR_NOT_CONNECTED;
+    result.code = ProbePort(port, kChosenPortTimeoutMs, link, result);
+    if (result.code != 0)
         return result;
-    }
     Adopt(link, port);
     std::string name;
     SetRowName(port, ReadName(link, name) ? name : std::string(), false);

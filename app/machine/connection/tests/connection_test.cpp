@@ -198,7 +198,7 @@ TEST_F(ConnectionTest, PortHeldElsewhereIsListedAndItsProbeFails)
     ASSERT_EQ(QMXOpenCom(3, &other), 0);
     connection.ScanComPorts();
     EXPECT_EQ(Ports(connection.Table()), Expected({3}));
-    EXPECT_EQ(connection.ConnectControllerPort(3).code, ERR_NOT_CONNECTED);
+    EXPECT_EQ(connection.ConnectControllerPort(3).code, LINK_ERR_SERIAL_OPEN);
     EXPECT_NE(connection.PortDetails(3).find("cannot open"), std::string::npos);
     QMXClose(other);
 }

@@ -102,7 +102,8 @@ public:
     int UserDisconnects() const { return userDisconnects_.load(); }
 
 private:
-    bool ProbePort(int port, int timeoutMs, ControllerHandle& handle, ConnectResult& result);
+    // 0, or the opener's error (the reason is kept for PortDetails).
+    int ProbePort(int port, int timeoutMs, ControllerHandle& handle, ConnectResult& result);
     void Adopt(ControllerHandle handle, std::uint8_t port);
     void KeepLink(ConnectResult& result);
     bool ReadName(ControllerHandle handle, std::string& name);
