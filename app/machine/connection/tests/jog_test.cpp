@@ -1,7 +1,9 @@
 // The jog and step moves against the simulator's log.
 #include "connection_fixture.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -17,6 +19,7 @@ protected:
         sim_ = &AddSim(3);
         for (std::uint16_t code : {kEnter, kStart, kSetSpeed, kSetDir})
             sim_->controller.set_command(code, sim::CommandSpec{0, [this, code](sim::ControllerModel&, const sim::Request& r) {
+                                                                   std::lock_guard lock(mutex_);
                                                                    payloads_[code] = r.payload;
                                                                    return sim::Answer{code == failing_ ? 5 : 0, {}};
                                                                }});
@@ -38,6 +41,7 @@ protected:
 
     bool PayloadHolds(std::uint16_t code, std::int32_t value) const
     {
+        std::lock_guard lock(mutex_);
         auto it = payloads_.find(code);
         if (it == payloads_.end())
             return false;
@@ -49,8 +53,9 @@ protected:
     }
 
     mtest::SimDevice* sim_ = nullptr;
+    mutable std::mutex mutex_; // the simulator's thread writes the payloads
     std::map<std::uint16_t, sim::Bytes> payloads_;
-    std::uint16_t failing_ = 0;
+    std::atomic<std::uint16_t> failing_{0};
 };
 
 TEST_F(JogTest, FastJogSendsThePulseRateBetweenEnterAndStart)
