@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: a normal
 # build, and one under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# the worker's and the link's tests once more under ThreadSanitizer (no Qt).
+# the worker's, the link's and the machine connection's tests once more under ThreadSanitizer (no Qt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"

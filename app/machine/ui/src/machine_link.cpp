@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "settings/settings_globals.h"
+
 namespace machine {
 
 void QtResultPoster::Post(std::function<void()> deliver)
@@ -12,7 +14,11 @@ void QtResultPoster::Post(std::function<void()> deliver)
 MachineLink::MachineLink(MachineConnection& connection)
     : connection_(connection), executor_(std::make_unique<LinkExecutor>(poster_))
 {
-    connection_.SetEvents({[this] { poster_.Post([this] { NotifyChanged(); }); }, {}});
+    // The accepted model becomes CardType on the UI thread, before the news.
+    connection_.SetEvents({[this] { poster_.Post([this] { NotifyChanged(); }); },
+                           [this](std::int32_t cardType) {
+                               poster_.Post([cardType] { g_SysConfig.CardType = cardType; });
+                           }});
 }
 
 int MachineLink::AddChangeListener(std::function<void()> listener)

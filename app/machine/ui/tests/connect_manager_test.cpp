@@ -11,6 +11,7 @@
 #include "../../connection/tests/connection_fixture.h"
 #include "qtkit/message_box.h"
 #include "qtkit/screenshot.h"
+#include "settings/settings_globals.h"
 
 namespace {
 
@@ -78,9 +79,11 @@ protected:
 
 TEST_F(ConnectManagerTest, OpeningConnectsAndStarsThePort)
 {
-    AddSim(4, "alpha");
+    g_SysConfig.CardType = 240;
+    AddSim(4, "alpha").store.set_hardware_id(323);
     AddSim(6, "beta");
     Open();
+    EXPECT_EQ(g_SysConfig.CardType, 323);
     EXPECT_EQ(Items(), (QStringList{"COM4:alpha *", "COM6:"}));
     EXPECT_EQ(List()->currentIndex(), 0);
     EXPECT_NE(List()->itemData(1, Qt::ToolTipRole).toString().indexOf("COM6"), -1);
@@ -137,9 +140,11 @@ TEST_F(ConnectManagerTest, FindDeviceNamesAnsweringPortsOrSaysConnectFailed)
 
 TEST_F(ConnectManagerTest, RejectedModelShowsOnlyCardTypeErr)
 {
+    g_SysConfig.CardType = 240;
     auto& sim = AddSim(4, "alpha");
     sim.store.set_hardware_id(250);
     Open();
+    EXPECT_EQ(g_SysConfig.CardType, 240);
     ASSERT_EQ(recorder.Requests().size(), 1u);
     EXPECT_EQ(recorder.Requests()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(recorder.Requests()[0].parent, nullptr);
