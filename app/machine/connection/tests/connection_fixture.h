@@ -22,6 +22,7 @@
 #endif
 #include "machine/controller_connection.h"
 #include "platform/com_ports.h"
+#include "sim_com_folder.h"
 #include "sim_controller.h"
 #include "sim_machine.h"
 #include "sim_pty.h"
@@ -29,31 +30,7 @@
 
 namespace mtest {
 
-// A folder that QUILLMARK_COM_DIR names while the object lives.
-class ComFolder {
-public:
-    ComFolder()
-    {
-        char name[] = "/tmp/qm_machine_XXXXXX";
-        if (::mkdtemp(name) != nullptr)
-            path_ = name;
-        ::setenv(qm::kComDirVariable, path_.c_str(), 1);
-    }
-    ~ComFolder()
-    {
-        ::unsetenv(qm::kComDirVariable);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ComFolder(const ComFolder&) = delete;
-    ComFolder& operator=(const ComFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string com(int n) const { return path_ + "/COM" + std::to_string(n); }
-
-private:
-    std::string path_;
-};
+using ComFolder = sim::ComFolder;
 
 // A terminal nobody answers, linked as COM<n>.
 class MutePort {
