@@ -15,37 +15,14 @@
 #include "link_seams.h"
 #include "platform/com_ports.h"
 #include "serial_transport.h"
+#include "sim_com_folder.h"
 #include "sim_controller.h"
 #include "sim_pty.h"
 #include "zentrac/zentrac.h"
 
 namespace ztest {
 
-// A folder that QUILLMARK_COM_DIR names while the object lives.
-class ComFolder {
-public:
-    ComFolder()
-    {
-        char name[] = "/tmp/qm_com_XXXXXX";
-        if (::mkdtemp(name) != nullptr)
-            path_ = name;
-        ::setenv(qm::kComDirVariable, path_.c_str(), 1);
-    }
-    ~ComFolder()
-    {
-        ::unsetenv(qm::kComDirVariable);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ComFolder(const ComFolder&) = delete;
-    ComFolder& operator=(const ComFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string com(int n) const { return path_ + "/COM" + std::to_string(n); }
-
-private:
-    std::string path_;
-};
+using ComFolder = sim::ComFolder;
 
 class PtyLinkTest : public ::testing::Test {
 protected:

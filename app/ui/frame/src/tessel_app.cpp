@@ -9,6 +9,8 @@
 #include "frame/ui_messages.h"
 #include "frame/ui_text.h"
 #include "machine/controller_connection.h"
+#include "machine/device_restart.h"
+#include "machine_ui/machine_link.h"
 #include "qtkit/program_locale.h"
 #include "settings/settings_globals.h"
 #include "work/hand_over.h"
@@ -225,15 +227,31 @@ void CTesselApp::StartWorker()
     worker_ = std::make_unique<CWorkThread>(DefaultJobTable(), GuiJobMessageSink());
     g_WorkThread = worker_.get();
     waitHost_ = std::make_unique<QtWaitDialogHost>();
-    // The link is the one connection of the program; the machine connection
-    // reserves it here once it runs its own executor.
-    starter_ = std::make_unique<WorkerJobStarter>(*worker_, *waitHost_,
-                                                  LinkHook{[] { return g_ControllerHandle; }, {}});
+    StartMachineLink();
+    // A job owns the link while it runs: the executor parks meanwhile.
+    machine::MachineLink* link = machineLink_.get();
+    starter_ = std::make_unique<WorkerJobStarter>(
+        *worker_, *waitHost_,
+        LinkHook{[link] { return link->ReserveForJob(); }, [link] { link->ReleaseFromJob(); }});
     if (frame_)
         frame_->SetJobStarter(starter_.get());
     // Lists handed over before now waited for the worker.
     if (instance_)
         instance_->SetApplier([this](const std::string& path) { ApplyHandedOverJobList(path); });
+}
+
+void CTesselApp::StartMachineLink()
+{
+    TheMachineConnection().SetDeviceRestart(SystemDeviceRestart());
+    machineLink_ = std::make_unique<machine::MachineLink>(TheMachineConnection());
+    if (frame_) {
+        machine::MachineLink* link = machineLink_.get();
+        frame_->SetDeviceChangeHooks({[link](ControllerHandle) {
+                                          link->CheckAfterDeviceChange();
+                                          return 0;
+                                      },
+                                      [] { return 0; }});
+    }
 }
 
 bool CTesselApp::LoadStartJobList()
@@ -270,6 +288,8 @@ int CTesselApp::ExitInstance()
     DestroyFrame();
     if (!config_.folder.empty() && !SaveConfiguration(config_))
         std::fprintf(stderr, "Quillmark: the settings could not be written to %s\n", config_.folder.c_str());
+    // The executor's queued tasks end first; then the link closes.
+    machineLink_.reset();
     DisconnectController();
     StopWorker();
     instance_.reset();

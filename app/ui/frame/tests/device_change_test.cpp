@@ -38,8 +38,10 @@ TEST(DeviceChange, UnpluggingTheLinksPortClosesTheLinkOnce)
 {
     SimulatedPort device;
     ASSERT_TRUE(device.port->plug());
-    ASSERT_EQ(QMXOpenCom(7, &g_ControllerHandle), 0);
-    ASSERT_EQ(QMXSetTimeOut(g_ControllerHandle, 1000), 0);
+    ControllerHandle link = nullptr;
+    ASSERT_EQ(QMXOpenCom(7, &link), 0);
+    ASSERT_EQ(QMXSetTimeOut(link, 1000), 0);
+    g_ControllerHandle.store(link);
 
     AppFolders folders;
     AppRun run(folders);
@@ -60,14 +62,14 @@ TEST(DeviceChange, UnpluggingTheLinksPortClosesTheLinkOnce)
     qm::test::WriteAll(device.folder.File("notes.txt"), "x");
     WaitFor([] { return false; }, 3 * CMainFrame::kDeviceSettleMs);
     EXPECT_EQ(checks, 0);
-    EXPECT_NE(g_ControllerHandle, nullptr);
+    EXPECT_NE(g_ControllerHandle.load(), nullptr);
 
     device.port->unplug();
     ASSERT_TRUE(WaitFor([&] { return disconnects > 0; }, 5000));
     WaitFor([] { return false; }, 2 * CMainFrame::kDeviceSettleMs);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(disconnects, 1);
-    EXPECT_EQ(g_ControllerHandle, nullptr);
+    EXPECT_EQ(g_ControllerHandle.load(), nullptr);
     EXPECT_TRUE(device.controller.violations().empty());
 }
 
@@ -83,7 +85,7 @@ TEST(DeviceChange, APortAppearingWithoutALinkClosesNothing)
     ASSERT_TRUE(device.port->plug());
     WaitFor([] { return false; }, 3 * CMainFrame::kDeviceSettleMs);
     EXPECT_EQ(disconnects, 0);
-    EXPECT_EQ(g_ControllerHandle, nullptr);
+    EXPECT_EQ(g_ControllerHandle.load(), nullptr);
 }
 
 } // namespace

@@ -27,6 +27,9 @@ class DocFramework;
 class JobStarter;
 class QtWaitDialogHost;
 class SingleInstance;
+namespace machine {
+class MachineLink;
+}
 
 struct AppEnvironment {
     std::string programFolder;  // with a trailing '/'; language files and pictures
@@ -67,6 +70,7 @@ public:
     bool ProcessCommandLine();
     void ShowMainWindow();
     void StartWorker();
+    void StartMachineLink();
     bool LoadStartJobList();
 
     // The kpx branch of the command line: hands the job list to a running
@@ -110,5 +114,6 @@ private:
     std::unique_ptr<CWorkThread> worker_;
     std::unique_ptr<QtWaitDialogHost> waitHost_;
     std::unique_ptr<JobStarter> starter_;
+    std::unique_ptr<machine::MachineLink> machineLink_;
     QString jobListPath_;
 };

@@ -1,0 +1,57 @@
+// The connect manager: the COM ports, which one holds the controller and
+// under which name; Connect, FindDevice, Disconnect. Every link call runs
+// on the executor; the buttons are disabled until its result is in.
+#pragma once
+
+#include <functional>
+
+#include "machine_ui/machine_link.h"
+#include "qtkit/translated_dialog.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace machine {
+
+class CConnectManagerDlg : public qm::ui::TranslatedDialog {
+public:
+    static constexpr int kResourceId = 213;
+    static constexpr int kPortList = 1178;
+    static constexpr int kConnect = 1061;
+    static constexpr int kFindDevice = 1062;
+    static constexpr int kDisconnect = 1063;
+    static constexpr int kCancel = 2;
+
+    explicit CConnectManagerDlg(MachineLink& link, QWidget* parent = nullptr);
+    ~CConnectManagerDlg() override;
+
+    // Called after each action, for the panel's state text.
+    void SetStateChanged(std::function<void()> stateChanged) { stateChanged_ = std::move(stateChanged); }
+
+    void FillPortList();
+    void OnConnect();
+    void OnFindDevice();
+    void OnDisconnect();
+    // True while a link call of the dialog is running.
+    bool Waiting() const { return waiting_; }
+
+protected:
+    void OnInitDialog() override;
+
+private:
+    // Runs work on the executor; then done, a refill and the panel's update.
+    void RunAction(std::function<ConnectResult()> work, std::function<void(const ConnectResult&)> done);
+    void SetWaiting(bool waiting);
+
+    MachineLink& link_;
+    QComboBox* ports_ = nullptr;
+    QPushButton* connect_ = nullptr;
+    QPushButton* find_ = nullptr;
+    QPushButton* disconnect_ = nullptr;
+    std::function<void()> stateChanged_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int listener_ = 0;
+    bool waiting_ = false;
+};
+
+} // namespace machine
