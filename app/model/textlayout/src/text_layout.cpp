@@ -84,11 +84,17 @@ void ChainShapeStarts(CShapeList& list)
 std::size_t LayoutTextShapes(qm::FontCatalog& catalog, const TextSettings& settings, qm::PointF centre,
                              CShapeList& out)
 {
-    if (!std::isfinite(settings.fontHeight) || !(settings.fontHeight > 0) || !std::isfinite(settings.fontSpace) ||
-        !std::isfinite(centre.x) || !std::isfinite(centre.y))
-        return 0;
     const std::vector<char32_t> text = qm::DecodeUtf8(settings.content);
     if (qm::Utf16Length(text) > kTextMaxUnits)
+        return 0;
+    return LayoutCodePoints(catalog, settings, text, centre, out);
+}
+
+std::size_t LayoutCodePoints(qm::FontCatalog& catalog, const TextSettings& settings, const std::vector<char32_t>& text,
+                             qm::PointF centre, CShapeList& out)
+{
+    if (!std::isfinite(settings.fontHeight) || !(settings.fontHeight > 0) || !std::isfinite(settings.fontSpace) ||
+        !std::isfinite(centre.x) || !std::isfinite(centre.y))
         return 0;
     qm::TextFont font(catalog, settings.fontName);
     if (!font.Valid())

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Kept while the program runs; not stored in any file.
 struct TextSettings {
@@ -41,3 +42,7 @@ void ChainShapeStarts(CShapeList& list);
 // (or a height not above 0), or a text without outlines.
 std::size_t LayoutTextShapes(qm::FontCatalog& catalog, const TextSettings& settings, qm::PointF centre,
                              CShapeList& out);
+
+// The same layout for decoded code points, without the length limit.
+std::size_t LayoutCodePoints(qm::FontCatalog& catalog, const TextSettings& settings, const std::vector<char32_t>& text,
+                             qm::PointF centre, CShapeList& out);
