@@ -134,6 +134,19 @@ void InsertPathNode(Path& path, int index, double t)
         if (!(pts[n - 1] == pts[0]))
             out.Add(pts[0], qm::kPointLine);
     };
+    if (t == 0.0) {
+        // The figure only turns to start at node k. A line into k becomes the
+        // closing edge; a curve into k ends on the new start.
+        if (k == 0 || (k == n - 1 && pts[n - 1] == pts[0]))
+            return;
+        out.Add(pts[k], qm::kPointStart);
+        copyRange(k + 1, n - 1);
+        closingPoint();
+        copyRange(1, kind(k) == qm::kPointLine ? k - 1 : k);
+        out.types.back() |= qm::kPointClose;
+        Path::FromArrays(out.points, out.types, path, path.GetFillMode());
+        return;
+    }
     if (k < n - 1 && kind(k + 1) == qm::kPointLine) {
         out.Add(Lerp(pts[k], pts[k + 1], t), qm::kPointStart);
         copyRange(k + 1, n - 1);

@@ -70,6 +70,37 @@ TEST(InsertPathNode, RotatesTheClosedFigureToTheNewStart)
     ExpectPath(p, {{0, 50}, {0, 0}, {100, 0}, {100, 100}, {0, 100}}, {0, L, L, L, L | C});
 }
 
+TEST(InsertPathNode, AtANodeOnlyTurnsTheFigure)
+{
+    struct Row {
+        Path path;
+        int index;
+        std::vector<PointF> points;
+        std::vector<std::uint8_t> types;
+        const char* what;
+    };
+    // A closed curve with a closing twin: line, curve back onto the start.
+    const Path lens = Make({{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}, {0, L, B, B, B | C});
+    Row rows[] = {
+        {Square(), 2, {{100, 100}, {0, 100}, {0, 0}, {100, 0}}, {0, L, L, L | C}, "line into the node"},
+        {Square(), 0, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {0, L, L, L | C}, "already the start"},
+        {Arch(), 3, {{100, 0}, {50, -20}, {0, 0}, {0, 100}, {100, 100}, {100, 0}}, {0, L, L, B, B, B | C},
+         "curve into the node"},
+        {lens, 1, {{100, 0}, {100, 50}, {0, 50}, {0, 0}}, {0, B, B, B | C}, "closing twin"},
+        {lens, 4, {{0, 0}, {100, 0}, {100, 50}, {0, 50}, {0, 0}}, {0, L, B, B, B | C}, "the twin of the start"},
+    };
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        InsertPathNode(r.path, r.index, 0.0);
+        ExpectPath(r.path, r.points, r.types);
+    }
+    Path twice = Arch();
+    InsertPathNode(twice, 3, 0.0);
+    const Path once = twice;
+    InsertPathNode(twice, 0, 0.0);
+    EXPECT_EQ(twice.PointCount(), once.PointCount()) << "repeated calls add nothing";
+}
+
 TEST(InsertPathNode, RefusesWhatItCannotRotate)
 {
     Path twoFigures = Square();

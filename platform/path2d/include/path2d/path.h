@@ -17,7 +17,7 @@
 // nothing, stores its status (LastStatus) and processing goes on. Queries
 // store InvalidParameter for non-finite arguments or a negative pen width.
 //
-// Text outlines (adding a string) come with the text tool.
+// Text outlines (adding a string) are in path2d/text_path.h.
 #pragma once
 
 #include "path2d/geometry.h"

@@ -19,7 +19,9 @@ int HitTestPathSegment(const qm::Path& path, float x, float y, int& index, doubl
 // Makes the single closed figure start at parameter t (0..1) of the segment
 // that begins at node `index`; the new start becomes a node. Anything else
 // (several figures, open path, t or index out of range, index on a Bezier
-// control point) leaves the path unchanged.
+// control point) leaves the path unchanged. At t = 0 the figure only turns
+// to start at the node: no point is split off and no zero-length segment is
+// added (a curve into the node ends on the new start).
 void InsertPathNode(qm::Path& path, int index, double t);
 
 // Reverses the direction of the path. The closing edge of every closed
