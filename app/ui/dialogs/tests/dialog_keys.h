@@ -17,6 +17,11 @@ inline const std::vector<DialogKeys>& AllDialogKeys()
 {
     static const std::vector<DialogKeys> keys = {
         {"kit", {"Ok", "Cancel"}, {"NotANumber"}},
+        {"dlg179", {"Preview"}, {}},
+        {"dlg202",
+         {"SetOrders", "OrderLayers", "CloseOtherLayer", "OrderReset", "OrderTop", "OrderUp", "OrderDown",
+          "OrderBottom", "OrderReverse"},
+         {}},
     };
     return keys;
 }
