@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
 
 namespace qm::ui {
 namespace {
@@ -26,23 +29,47 @@ void PainterCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
 {
     const auto points = path.Points();
     const auto types = path.Types();
-    QPainterPath outline;
+    UsePen(pen);
+    // Straight figures go as polylines, points under half a pixel apart
+    // merged; figures with curves go through a painter path.
+    QPolygonF line;
+    QPainterPath curves;
+    bool hasCurves = false;
+    auto flush = [&](bool closed) {
+        if (closed && line.size() > 1)
+            line << line.front();
+        if (line.size() > 1)
+            painter_.drawPolyline(line);
+        line.clear();
+    };
     for (std::size_t i = 0; i < points.size(); ++i) {
         const QPointF p(points[i].x, points[i].y);
         const std::uint8_t kind = qm::PointKind(types[i]);
         if (kind == qm::kPointStart) {
-            outline.moveTo(p);
+            flush(false);
+            curves.moveTo(p);
+            line << p;
         } else if (kind == qm::kPointBezier && i + 2 < points.size()) {
-            outline.cubicTo(p, QPointF(points[i + 1].x, points[i + 1].y), QPointF(points[i + 2].x, points[i + 2].y));
+            hasCurves = true;
+            curves.cubicTo(p, QPointF(points[i + 1].x, points[i + 1].y), QPointF(points[i + 2].x, points[i + 2].y));
+            line << QPointF(points[i + 2].x, points[i + 2].y);
             i += 2;
         } else {
-            outline.lineTo(p);
+            curves.lineTo(p);
+            const QPointF d = line.isEmpty() ? QPointF(1, 1) : p - line.back();
+            if (std::abs(d.x()) >= 0.5 || std::abs(d.y()) >= 0.5)
+                line << p;
         }
-        if (qm::ClosesFigure(types[i]))
-            outline.closeSubpath();
+        if (qm::ClosesFigure(types[i])) {
+            curves.closeSubpath();
+            flush(true);
+        }
     }
-    UsePen(pen);
-    painter_.drawPath(outline);
+    if (hasCurves) {
+        painter_.drawPath(curves);
+        return;
+    }
+    flush(false);
 }
 
 void PainterCanvas::DrawLine(qm::PointF from, qm::PointF to, const CanvasPen& pen)
