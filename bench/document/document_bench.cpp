@@ -1,6 +1,7 @@
 // Saving and reopening a project of 100k shapes (20 points each), and
 // importing a generated PLT file into shapes; the PLT argument is its size
 // in MB. Reports peak memory.
+#include "bench_support/generated_plt.h"
 #include "bench_support/peak_memory.h"
 #include "convert/import_file.h"
 #include "document/tessel_doc.h"
@@ -77,24 +78,10 @@ void BM_OpenProject(benchmark::State& state)
 }
 
 // About 10 bytes a pen move, pens changing every 1000 moves.
-void WritePlt(const fs::path& path, std::size_t bytes)
-{
-    std::string text = "IN;";
-    text.reserve(bytes + 64);
-    std::uint32_t state = 1;
-    for (int move = 0; text.size() < bytes; ++move) {
-        if (move % 1000 == 0)
-            text += "SP" + std::to_string(1 + (move / 1000) % 8) + ";PU0,0;";
-        state = state * 1664525u + 1013904223u;
-        text += "PD" + std::to_string(state >> 20) + "," + std::to_string((state >> 8) & 0xFFF) + ";";
-    }
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 void BM_ImportPlt(benchmark::State& state)
 {
     const fs::path path = TempPath("import.plt");
-    WritePlt(path, static_cast<std::size_t>(state.range(0)) << 20);
+    qm::bench::WriteGeneratedPlt(path, static_cast<std::size_t>(state.range(0)) << 20);
     std::size_t shapes = 0;
     for (auto _ : state) {
         CShapeList list;

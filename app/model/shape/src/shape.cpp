@@ -4,7 +4,7 @@
 #include "shape/work_paths.h"
 #include "tressle/engrave_image.h"
 
-int g_NextShapeId = 1;
+std::atomic<int> g_NextShapeId{1};
 int g_NextArrayGroup = 1;
 std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
 

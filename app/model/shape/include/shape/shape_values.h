@@ -1,6 +1,7 @@
 // Value types and counters of drawing objects.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // The class of a drawing object; its type byte in the project file.
@@ -10,8 +11,9 @@ enum ShapeType : std::int32_t {
     SHAPE_COMPOSITE = 3, // CCompositeShape
 };
 
-// The next object id; New and Open set it back to 1.
-extern int g_NextShapeId;
+// The next object id; New and Open set it back to 1. Atomic: previews make
+// shapes on their own thread.
+extern std::atomic<int> g_NextShapeId;
 // The next array-copy group number; raised while a project file is read.
 extern int g_NextArrayGroup;
 

@@ -1,0 +1,141 @@
+#include "preview/file_filter.h"
+#include "preview/preview_fit.h"
+#include "preview/preview_load.h"
+#include "preview/preview_worker.h"
+
+#include "qm_test/temp_folder.h"
+#include "shape/shape.h"
+#include "shape/shape_list.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <mutex>
+#include <vector>
+
+namespace qm {
+namespace {
+
+TEST(PreviewFit, FillsTheLimitingExtentWithEqualMargins)
+{
+    const PreviewFit wide = FitPreview(300, 200, RectF{0, 0, 200, 10});
+    ASSERT_TRUE(wide.draw);
+    EXPECT_DOUBLE_EQ(wide.scale, 290.0 / 200.0);
+    EXPECT_EQ(wide.originX, 5);
+    EXPECT_EQ(wide.originY, static_cast<int>((200 - 14.5) * 0.5));
+    const PreviewFit tall = FitPreview(300, 200, RectF{10, 20, 10, 380});
+    EXPECT_DOUBLE_EQ(tall.scale, 190.0 / 380.0);
+    EXPECT_EQ(tall.originY, 5 - 10);
+}
+
+TEST(PreviewFit, DegenerateDrawingsAndTinyPanesStayFinite)
+{
+    const PreviewFit line = FitPreview(300, 200, RectF{0, 5, 100, 0});
+    ASSERT_TRUE(line.draw);
+    EXPECT_DOUBLE_EQ(line.scale, 2.9);
+    EXPECT_EQ(line.originY, 85); // 100 - 5 * 2.9, truncated
+    const PreviewFit vertical = FitPreview(300, 200, RectF{5, 0, 0, 95});
+    EXPECT_DOUBLE_EQ(vertical.scale, 2.0);
+    const PreviewFit point = FitPreview(300, 200, RectF{7, 9, 0, 0});
+    EXPECT_DOUBLE_EQ(point.scale, 1.0);
+    EXPECT_EQ(point.originX, 150 - 7);
+    EXPECT_EQ(point.originY, 100 - 9);
+    EXPECT_FALSE(FitPreview(8, 8, RectF{0, 0, 1, 1}).draw);
+    EXPECT_FALSE(FitPreview(300, 9, RectF{0, 0, 1, 1}).draw);
+    EXPECT_FALSE(FitPreview(300, 200, RectF{1e30f, 0, 1, 1}).draw);
+}
+
+TEST(FileFilter, ConvertsTheDescriptionPatternPairs)
+{
+    EXPECT_EQ(ConvertFileFilter("Project files (*.xj)|*.xj||"),
+              std::vector<std::string>{"Project files (*.xj) (*.xj)"});
+    EXPECT_EQ(ConvertFileFilter("\tAll|*.plt;*.dxf; *plt|Images|*.bmp||"),
+              (std::vector<std::string>{"All (*.plt *.dxf *plt)", "Images (*.bmp)"}));
+    EXPECT_TRUE(ConvertFileFilter("").empty());
+    EXPECT_EQ(ConvertFileFilter("A|*.a"), std::vector<std::string>{"A (*.a)"});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(PreviewLoad, DamagedAndEmptyFilesShowNothing)
+{
+    test::TempFolder folder;
+    WriteBytes(folder.File("cut.xj"), std::string("\x01\x00\x00\x00\x05", 5));
+    WriteBytes(folder.File("three.las"), "abc");
+    WriteBytes(folder.File("empty.dxf"), "");
+    WriteBytes(folder.File("noise.plt"), "IN;PU;");
+    WriteBytes(folder.File("picture.bmp"), "BM");
+    const PreviewReaders readers = DefaultPreviewReaders();
+    for (const char* name : {"cut.xj", "three.las", "empty.dxf", "noise.plt", "picture.bmp", "missing.plt"}) {
+        const PreviewResult result = LoadPreview(folder.File(name), readers);
+        EXPECT_EQ(result.shapes, nullptr) << name;
+    }
+    EXPECT_EQ(LoadPreview(folder.Path(), readers).shapes, nullptr);
+}
+
+TEST(PreviewLoad, ReadsByExtensionAndCatchesEveryException)
+{
+    test::TempFolder folder;
+    WriteBytes(folder.File("a.plt"), "x");
+    WriteBytes(folder.File("B.XJ"), "x");
+    std::vector<std::string> calls;
+    PreviewReaders readers;
+    readers.project = [&](const std::filesystem::path&, CShapeList& list) {
+        calls.push_back("project");
+        Path path;
+        path.AddLine(0, 0, 10, 5);
+        list.AddTail(new CShape(path));
+        return true;
+    };
+    readers.other = [&](const std::filesystem::path&, CShapeList&) -> bool {
+        calls.push_back("other");
+        throw std::bad_alloc();
+    };
+    EXPECT_EQ(LoadPreview(folder.File("a.plt"), readers).shapes, nullptr);
+    const PreviewResult project = LoadPreview(folder.File("B.XJ"), readers);
+    ASSERT_NE(project.shapes, nullptr);
+    EXPECT_EQ(project.shapes->List().GetCount(), 1u);
+    EXPECT_EQ(project.bounds, (RectF{0, 0, 10, 5}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"other", "project"}));
+}
+
+TEST(PreviewWorker, TheLatestRequestWinsWhileALoadIsHeld)
+{
+    std::promise<void> release;
+    std::shared_future<void> latch = release.get_future().share();
+    std::atomic<int> started{0};
+    std::mutex mutex;
+    std::vector<std::string> delivered;
+    PreviewWorker worker(
+        [&](const std::filesystem::path& path) {
+            if (started++ == 0)
+                latch.wait();
+            PreviewResult result;
+            result.path = path;
+            return result;
+        },
+        [&](std::uint64_t, PreviewResult result) {
+            std::lock_guard lock(mutex);
+            delivered.push_back(result.path.string());
+        });
+    worker.Request("first");
+    while (started.load() == 0)
+        std::this_thread::yield();
+    worker.Request("second");
+    const std::uint64_t last = worker.Request("third");
+    EXPECT_EQ(worker.Generation(), last);
+    release.set_value();
+    worker.WaitIdle();
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(delivered, std::vector<std::string>{"third"});
+    EXPECT_EQ(started.load(), 2);
+}
+
+} // namespace
+} // namespace qm
