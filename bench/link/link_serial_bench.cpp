@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/com_ports.h"
+#include "bench_terminals.h"
 #include "sim_controller.h"
 #include "sim_pty.h"
 #include "zentrac/zentrac.h"
@@ -30,14 +30,13 @@ constexpr double kRoundTripBytes = 10 + 15;
 
 void GetStateOverPty(benchmark::State& state, double bytes_per_second)
 {
-    char dir[] = "/tmp/qm_bench_com_XXXXXX";
-    if (::mkdtemp(dir) == nullptr) {
+    const qm::bench::BenchComFolder folder;
+    if (!folder.ok()) {
         state.SkipWithError("no COM folder");
         return;
     }
-    ::setenv(qm::kComDirVariable, dir, 1);
     sim::SimController controller;
-    sim::SimPtyPort device(controller, dir, kPort, {bytes_per_second});
+    sim::SimPtyPort device(controller, folder.path(), kPort, {bytes_per_second});
     ControllerHandle handle = nullptr;
     if (!device.plug() || QMXOpenCom(kPort, &handle) != 0) {
         state.SkipWithError("cannot open the simulated controller");
@@ -61,8 +60,6 @@ void GetStateOverPty(benchmark::State& state, double bytes_per_second)
         QMXClose(handle);
     }
     device.unplug();
-    ::unsetenv(qm::kComDirVariable);
-    std::filesystem::remove_all(dir);
 }
 
 void BM_GetStateOverPty(benchmark::State& state)
@@ -83,14 +80,10 @@ void RawPingPongOverPty(benchmark::State& state, double bytes_per_second)
 {
     int master = -1;
     int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    if (!qm::bench::OpenRawPtyPair(master, slave)) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
     std::thread peer([master, bytes_per_second] {
         using Clock = std::chrono::steady_clock;
         const auto wire_time = [bytes_per_second](std::size_t n) {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/com_ports.h"
+#include "bench_terminals.h"
 #include "sim_controller.h"
 #include "sim_pty.h"
 #include "sim_store.h"
@@ -32,10 +32,9 @@ constexpr double kWirePayloadRate = kWireBytesPerSecond * 2000.0 / 2028.0;
 struct PtyLink {
     explicit PtyLink(double bytes_per_second = 0)
     {
-        if (::mkdtemp(dir) == nullptr)
+        if (!folder.ok())
             return;
-        ::setenv(qm::kComDirVariable, dir, 1);
-        device = std::make_unique<sim::SimPtyPort>(controller, dir, kPort,
+        device = std::make_unique<sim::SimPtyPort>(controller, folder.path(), kPort,
                                                    sim::SimPtyPort::Options{bytes_per_second});
         if (device->plug())
             QMXOpenCom(kPort, &handle);
@@ -45,11 +44,9 @@ struct PtyLink {
         if (handle != nullptr)
             QMXClose(handle);
         device.reset();
-        ::unsetenv(qm::kComDirVariable);
-        std::filesystem::remove_all(dir);
     }
 
-    char dir[32] = "/tmp/qm_bench_com_XXXXXX";
+    qm::bench::BenchComFolder folder;
     sim::SimController controller;
     sim::SimStore store{controller};
     std::unique_ptr<sim::SimPtyPort> device;
@@ -102,14 +99,10 @@ void BM_RawBlockPingPongOverPty(benchmark::State& state)
     const auto back_size = static_cast<std::size_t>(state.range(1));
     int master = -1;
     int slave = -1;
-    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    if (!qm::bench::OpenRawPtyPair(master, slave)) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
     std::thread peer([&] {
         std::vector<std::uint8_t> in(8192);
         const std::vector<std::uint8_t> reply(back_size, 0x11);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "block_transfer.h"
+#include "controller_access.h"
 #include "controller_listing.h"
 #include "export_guard.h"
 #include "firmware_file.h"
@@ -19,7 +20,6 @@ enum Code : std::uint16_t {
     kListFiles = 1408,
     kDeleteFile = 1411,
     kFirmwareFirst = 1420,
-    kHardwareId = 1062,
 };
 
 // Reads, checks and sends a firmware file: size, then the controller's
@@ -37,7 +37,7 @@ int download_firmware(Link& link, const char* path, int part_count, const std::u
     if (!zentrac::ParseFirmwareFile(file, part_count, image))
         return LINK_ERR_FIRMWARE_FILE;
     std::uint16_t hardware = 0;
-    rc = zentrac::QueryShort(link, kHardwareId, hardware);
+    rc = zentrac::QueryHardwareId(link, hardware);
     if (rc != LINK_OK)
         return rc;
     if (image.hardware_id != hardware)

@@ -14,6 +14,110 @@ static void expect(int ok, const char* what)
     }
 }
 
+#define BAD(call) expect((call) == LINK_ERR_BAD_HANDLE, #call)
+
+/* Every machine export on no handle: refused, outputs untouched. */
+static void machine_checks(void)
+{
+    const double points[4] = {1, 2, 3, 4};
+    const double speeds[2] = {5, 6};
+    double d[4] = {-1, -1, -1, -1};
+    int32_t i = -1;
+    uint8_t b = 0x77;
+    uint8_t b2 = 0x77;
+    AxisStateRecord record = {0};
+
+    expect(sizeof(AxisStateRecord) == 14, "AxisStateRecord is 14 bytes");
+    BAD(QMXLaserOn(NULL, 1));
+    BAD(QMXLaserPower(NULL, 3, 1.0f, 1.0f));
+    BAD(QMXMoveEdge(NULL, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f));
+    BAD(QMXPMove(NULL, 0, 10.0, 0));
+    BAD(QMXVMove(NULL, 0, 1));
+    BAD(QMXCheckDown(NULL, 0, &b));
+    BAD(QMXHomeMove(NULL, 0));
+    BAD(QMXIfHomeMoveing(NULL, 0, &b));
+    BAD(QMXImdStop(NULL, 0));
+    BAD(QMXEmgStop(NULL));
+    BAD(QMXDecelStop(NULL, 0));
+    BAD(QMXChangeSpeed(NULL, 0, 1.0));
+    BAD(QMXGetPosition(NULL, 255, d));
+    BAD(QMXGetWorkPosition(NULL, 255, d));
+    BAD(QMXGetPositionPulses(NULL, 0, &i));
+    BAD(QMXGetWorkOriginPosition(NULL, 0, d));
+    BAD(QMXGetCurSpeed(NULL, 0, d));
+    BAD(QMXSetPosition(NULL, 0, 1.0));
+    BAD(QMXSetPositionPulses(NULL, 0, 1));
+    expect(QMXWaitDown(NULL, 0) == LINK_ERR_NOT_SUPPORTED, "QMXWaitDown");
+    expect(QMXWaitPoint(NULL, 1, 2, 3) == LINK_ERR_NOT_SUPPORTED, "QMXWaitPoint");
+    expect(QMXWaitVectLength(NULL, 1.0) == LINK_ERR_NOT_SUPPORTED, "QMXWaitVectLength");
+    BAD(QMXHandWheelSet(NULL, 0, 1, 0));
+    BAD(QMXHandWheelMove(NULL, 0, 0));
+    BAD(QMXAxisPause(NULL, 0));
+    BAD(QMXVectMoveStart(NULL));
+    BAD(QMXVectMoveEnd(NULL));
+    BAD(QMXGetVectMoveState(NULL, &b));
+    BAD(QMXGetVectMoveRemainSpace(NULL, &i));
+    BAD(QMXVectMoveLine1(NULL, 0, 1.0, 1.0, 0));
+    BAD(QMXVectMoveLine2(NULL, 0, 1.0, 1, 2.0, 1.0, 0));
+    BAD(QMXVectMoveMultiLine2(NULL, 0, 1, 2, points, speeds, 0));
+    BAD(QMXVectMoveArc(NULL, 0, 1, 1.0, 2.0, 3.0, 4.0, 0, 1.0, 0));
+    BAD(QMXVectMoveSetSpeedLimition(NULL, 1.0));
+    BAD(QMXGetCurRunVectLength(NULL, d));
+    BAD(QMXVectMovePause(NULL));
+    BAD(QMXVectMoveStop(NULL));
+    BAD(QMXWriteOutBit(NULL, 1, 1));
+    BAD(QMXWriteLed(NULL, 1, 1));
+    BAD(QMXReadInBit(NULL, 1, &b));
+    BAD(QMXReadOutBit(NULL, 1, &b));
+    BAD(QMXWriteOutPort(NULL, 1, 2));
+    BAD(QMXReadInPort(NULL, &i));
+    BAD(QMXReadOutPort(NULL, &i));
+    BAD(QMXReadEMGState(NULL, &b));
+    BAD(QMXReadAxisStates(NULL, 0, &record));
+    BAD(QMXReadHomeState(NULL, 0, &b));
+    BAD(QMXReadAlarmState(NULL, 0, &b));
+    BAD(QMXReadSdStates(NULL, 0, &b));
+    BAD(QMXReadInpStates(NULL, 0, &b));
+    BAD(QMXReadElStates(NULL, 0, &b, &b2));
+    BAD(QMXReadHandWheelStates(NULL, 0, &b, &b2));
+    BAD(QMXWritePwmDuty(NULL, 1, 1));
+    BAD(QMXWriteDaOut(NULL, 1, 1));
+    BAD(QMXWritePwmFreqency(NULL, 1, 1));
+    BAD(QMXReadPwmDuty(NULL, 1, &i));
+    BAD(QMXReadDaOut(NULL, 1, &i));
+    BAD(QMXReadPwmFreqency(NULL, 1, &i));
+    expect(d[0] == -1 && d[3] == -1 && i == -1 && b == 0x77 && b2 == 0x77 && record.axis == 0, "outputs untouched");
+}
+
+/* Every password, identifier and maintenance export on no handle. */
+static void maintenance_checks(void)
+{
+    uint16_t s = 0x7777;
+    int32_t i = -1;
+    char mac[ZENTRAC_MAC_CAPACITY] = "untouched";
+
+    BAD(QMXEnterSetPassword(NULL, 1));
+    BAD(QMXEnterEditPassword(NULL, 1));
+    BAD(QMXEnterSuperPassword(NULL, 1));
+    BAD(QMXClearEnteredPassword(NULL));
+    BAD(QMXModifySetPassword(NULL, 1));
+    BAD(QMXModifyEditPassword(NULL, 1));
+    BAD(QMXModifySuperPassword(NULL, 1));
+    BAD(QMXGetClientId(NULL, &s));
+    BAD(QMXGetSoftwareId(NULL, &s));
+    BAD(QMXGetHardwareId(NULL, &s));
+    BAD(QMXGetSoftwareVersion(NULL, &i));
+    BAD(QMXGetControllerID(NULL, &i));
+    BAD(QMXSetControllerID(NULL, 1));
+    BAD(QMXLowFormatNand(NULL));
+    BAD(QMXResetController(NULL));
+    BAD(QMXStartHardwareTest(NULL));
+    BAD(QMXTestSoftware(NULL));
+    BAD(QMXSetMac(NULL, "A1B2C3"));
+    BAD(QMXGetMac(NULL, mac));
+    expect(s == 0x7777 && i == -1 && mac[0] == 'u', "outputs untouched");
+}
+
 int main(void)
 {
     ControllerHandle h = (ControllerHandle)0;
@@ -38,6 +142,9 @@ int main(void)
     expect(QMXGetProgress(NULL) == 0.0f, "QMXGetProgress");
     expect(QMXGetErrcodeDescription(0) == NULL, "QMXGetErrcodeDescription");
     expect(QMXGetState(NULL, &state) == LINK_ERR_BAD_HANDLE && state == 0x77, "QMXGetState");
+
+    machine_checks();
+    maintenance_checks();
 
     if (failures == 0)
         printf("C interface checks passed\n");

@@ -112,5 +112,7 @@ ZENTRAC_API int QMXModbus_Set4x(ControllerHandle handle, uint16_t start, uint16_
 #endif
 
 #include "zentrac/zentrac_transfers.h"
+#include "zentrac/zentrac_machine.h"
+#include "zentrac/zentrac_maintenance.h"
 
 #endif /* ZENTRAC_ZENTRAC_H */

@@ -13,6 +13,7 @@ namespace sim {
 struct ControllerModel {
     std::uint8_t axis_count = 3;
     std::uint8_t state = 1; // Idle
+    std::uint64_t connection = 0; // counts the connections the controller has seen
 };
 
 struct Answer {

@@ -12,6 +12,7 @@ void SimController::on_connect()
     restarting_ = false;
     std::lock_guard lock(mutex_);
     ++connections_;
+    ++model_.connection;
     ++generation_;
     changed_.notify_all();
 }

@@ -10,6 +10,7 @@
 
 
 #include "sim_controller.h"
+#include "sim_machine.h"
 #include "sim_store.h"
 #include "sim_tcp.h"
 
@@ -26,6 +27,16 @@ int usage()
 {
     std::fprintf(stderr, "usage: zentrac_sim --tcp ADDR[:PORT] [--axes N] [--state S]\n");
     return 2;
+}
+
+// A request as the trace shows it: passwords and the password file stay
+// out of it.
+std::string shown(const sim::LoggedRequest& r)
+{
+    const bool secret = r.function == sim::kCommandFunction && r.code >= 1160 && r.code <= 1163;
+    if (!secret || r.raw.size() < 8)
+        return sim::hex(r.raw);
+    return sim::hex(std::span(r.raw).first(8)) + " (" + std::to_string(r.raw.size() - 8) + " bytes not shown)";
 }
 
 } // namespace
@@ -57,6 +68,7 @@ int main(int argc, char** argv)
     controller.set_axis_count(static_cast<std::uint8_t>(axes));
     controller.set_state(static_cast<std::uint8_t>(state));
     sim::SimStore store(controller);
+    sim::SimMachine machine(controller);
     sim::SimTcpServer server(controller, address.c_str(), port);
     if (!server.listening()) {
         std::fprintf(stderr, "cannot listen on %s:%u\n", address.c_str(), port);
@@ -75,7 +87,7 @@ int main(int argc, char** argv)
         }, std::chrono::milliseconds(200));
         auto requests = controller.requests();
         for (; shown_requests < requests.size(); ++shown_requests)
-            std::printf("request %s\n", sim::hex(requests[shown_requests].raw).c_str());
+            std::printf("request %s\n", shown(requests[shown_requests]).c_str());
         auto violations = controller.violations();
         for (; shown_violations < violations.size(); ++shown_violations)
             std::printf("violation: %s\n", violations[shown_violations].c_str());

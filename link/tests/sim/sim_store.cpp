@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "sim_bytes.h"
+
 namespace sim {
 namespace {
 
@@ -11,31 +13,6 @@ constexpr std::size_t kBlock = 2000;
 constexpr std::uint16_t kLast = 0xFFFF;
 constexpr std::int32_t kStatusPassword = 23;
 constexpr std::int32_t kFreeSpace = 8 * 1024 * 1024;
-
-std::uint16_t le16(const Bytes& b, std::size_t at)
-{
-    return at + 2 <= b.size() ? static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)) : 0;
-}
-
-std::uint32_t le32(const Bytes& b, std::size_t at)
-{
-    if (at + 4 > b.size())
-        return 0;
-    return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-           (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-void add16(Bytes& b, std::uint32_t v)
-{
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void add32(Bytes& b, std::uint32_t v)
-{
-    add16(b, v & 0xFFFF);
-    add16(b, v >> 16);
-}
 
 Answer status(std::int32_t s)
 {
@@ -88,6 +65,11 @@ void SimStore::add(SimController& controller, std::uint16_t code, std::size_t le
             observer(r);
             lock.lock();
         }
+        if (m.connection != entered_on_) {
+            // A new connection has entered nothing yet.
+            entered_.clear();
+            entered_on_ = m.connection;
+        }
         Answer a;
         auto gate = protected_.find(code);
         if (gate != protected_.end() && entered_.count(gate->second) == 0)
@@ -124,6 +106,9 @@ void SimStore::install(SimController& c)
     add(c, 1022, 0, &SimStore::setting_text);
     add(c, 1062, 6, &SimStore::hardware_id);
     add(c, 1162, 12, &SimStore::enter_password);
+    add(c, 1163, 12, &SimStore::modify_password);
+    add(c, 1403, 6, &SimStore::format);
+    add(c, 1404, 6, &SimStore::reset);
 }
 
 // Downloads: a header (block 0) starts over; blocks 1, 2, ... of 2000
@@ -183,13 +168,8 @@ Answer SimStore::download_block(ControllerModel& m, const Request& r, Download& 
     if (last) {
         d.active = false;
         commit(m, r.code, d);
-        if (r.code == 1400) {
-            // The update is complete: the controller restarts.
-            ++restarts_;
-            entered_.clear();
-            m.state = 1;
-            a.hang_up_after = true;
-        }
+        if (r.code == 1400)
+            restart(m, a); // the update is complete
     }
     return a;
 }
@@ -499,19 +479,81 @@ Answer SimStore::hardware_id(ControllerModel&, const Request&)
     return a;
 }
 
+namespace {
+
+bool password_kind(std::uint16_t kind)
+{
+    return kind == 1 || kind == 2 || kind == 4;
+}
+
+} // namespace
+
 Answer SimStore::enter_password(ControllerModel&, const Request& r)
 {
     const auto value = static_cast<std::int32_t>(le32(r.payload, 0));
     const std::uint16_t kind = le16(r.payload, 4);
     if (kind == 255) {
+        if (value != 0) {
+            violation("code 1162: kind 255 with a password other than 0");
+            return status(kStatusBadRequest);
+        }
         entered_.clear();
         return {};
+    }
+    if (!password_kind(kind)) {
+        violation("code 1162: password kind " + std::to_string(kind));
+        return status(kStatusBadRequest);
     }
     auto it = passwords_.find(kind);
     if (it == passwords_.end() || it->second != value)
         return status(kStatusPassword);
     entered_.insert(kind);
     return {};
+}
+
+// 1163 replaces the password of its kind; by default only once that kind
+// has been entered on this connection.
+Answer SimStore::modify_password(ControllerModel&, const Request& r)
+{
+    const std::uint16_t kind = le16(r.payload, 4);
+    if (!password_kind(kind)) {
+        violation("code 1163: password kind " + std::to_string(kind));
+        return status(kStatusBadRequest);
+    }
+    if (modify_needs_entry_ && entered_.count(kind) == 0)
+        return status(kStatusPassword);
+    passwords_[kind] = static_cast<std::int32_t>(le32(r.payload, 0));
+    return {};
+}
+
+// 1403 empties the stores.
+Answer SimStore::format(ControllerModel&, const Request&)
+{
+    programs_.clear();
+    files_.clear();
+    current_.clear();
+    temporary_.clear();
+    program_cursor_ = 0;
+    file_cursor_ = 0;
+    return {};
+}
+
+// 1404 restarts the controller as a firmware update does.
+Answer SimStore::reset(ControllerModel& m, const Request&)
+{
+    Answer a;
+    restart(m, a);
+    return a;
+}
+
+// After this answer the controller is gone until it comes back: the
+// connection ends with the next request.
+void SimStore::restart(ControllerModel& m, Answer& a)
+{
+    ++restarts_;
+    entered_.clear();
+    m.state = 1;
+    a.hang_up_after = true;
 }
 
 // Holds the answer for as long as the request and the answer would take
@@ -623,6 +665,19 @@ void SimStore::set_password(std::uint16_t kind, std::int32_t value)
 {
     std::lock_guard lock(mutex_);
     passwords_[kind] = value;
+}
+
+std::int32_t SimStore::password(std::uint16_t kind) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = passwords_.find(kind);
+    return it == passwords_.end() ? 0 : it->second;
+}
+
+void SimStore::set_modify_needs_entry(bool on)
+{
+    std::lock_guard lock(mutex_);
+    modify_needs_entry_ = on;
 }
 
 void SimStore::set_observer(std::function<void(const Request&)> observer)

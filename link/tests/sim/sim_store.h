@@ -1,7 +1,8 @@
 // The simulated controller's stores and the commands that use them: block
 // transfers in both directions, the program store with its listing and
 // current program, the controller's files, the settings map and texts, the
-// run state, password gating and the firmware update with its restart.
+// run state, the passwords with their gating (entered kinds belong to the
+// connection), format, reset and the firmware update with its restart.
 //
 // SimStore installs its commands into a SimController. Its handlers run
 // under the controller's lock and take the store's own lock; the test side
@@ -73,6 +74,9 @@ public:
     // Codes answered with status 23 until a password of kind has been entered.
     void protect(std::uint16_t code, std::uint16_t kind);
     void set_password(std::uint16_t kind, std::int32_t value);
+    std::int32_t password(std::uint16_t kind) const;
+    // Whether 1163 needs its kind entered first (the default).
+    void set_modify_needs_entry(bool on);
 
     // Paces every answer of the store's commands as a serial wire of this
     // many bytes per second would (0: no pacing).
@@ -132,6 +136,10 @@ private:
     Answer setting_text(ControllerModel& m, const Request& r);
     Answer hardware_id(ControllerModel& m, const Request& r);
     Answer enter_password(ControllerModel& m, const Request& r);
+    Answer modify_password(ControllerModel& m, const Request& r);
+    Answer format(ControllerModel& m, const Request& r);
+    Answer reset(ControllerModel& m, const Request& r);
+    void restart(ControllerModel& m, Answer& a);
 
     Answer listing(std::vector<StoredFile>& store, std::size_t& cursor, const Request& r);
     void parse_settings(const Bytes& text);
@@ -163,7 +171,9 @@ private:
     std::uint16_t hardware_id_ = 241;
     std::map<std::uint16_t, std::uint16_t> protected_;
     std::map<std::uint16_t, std::int32_t> passwords_;
-    std::set<std::uint16_t> entered_;
+    std::set<std::uint16_t> entered_;    // kinds entered on the connection entered_on_
+    std::uint64_t entered_on_ = 0;
+    bool modify_needs_entry_ = true;
     double pace_ = 0.0;
     std::function<void(const Request&)> observer_;
 };
