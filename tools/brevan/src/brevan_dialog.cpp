@@ -87,6 +87,7 @@ void BrevanDialog::AfterLink()
     qm::ui::PromptRequest ask;
     ask.parent = this;
     ask.caption = kPasswordCaption;
+    ask.label = kPasswordCaption;
     ask.initial = QStringLiteral("0");
     ask.masked = true;
     const std::optional<int> password = qm::ui::AskInteger(ask);

@@ -5,6 +5,7 @@
 #include "brevan/brevan_texts.h"
 
 #include "qtkit/screenshot.h"
+#include "toolframe/about_dialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,6 +198,30 @@ TEST(BrevanTexts, ResultMessages)
         EXPECT_EQ(qm::brevan::UploadMessage(c.result), QString::fromUtf8(c.upload)) << c.result;
         EXPECT_EQ(qm::brevan::DownloadMessage(c.result), QString::fromUtf8(c.download)) << c.result;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BrevanScreens, MainAboutAndPassword)
+{
+    BrevanDialog dialog;
+    dialog.show();
+    dialog.findChild<QPushButton*>(QStringLiteral("idc1006"))->click();
+    dialog.AppendLog(QStringLiteral("COM1 = /dev/ttyACM0: no such device (is the controller plugged in?)\n"));
+    qm::ui::SaveScreenshot(dialog, QStringLiteral("brevan_default_text"));
+    qm::tools::AboutDialog about(&dialog, qm::brevan::kAboutCaption, qm::brevan::kAboutText);
+    about.show();
+    qm::ui::SaveScreenshot(about, QStringLiteral("brevan_about"));
+    qm::ui::PromptRequest ask;
+    ask.caption = qm::brevan::kPasswordCaption;
+    ask.label = qm::brevan::kPasswordCaption;
+    ask.masked = true;
+    ask.initial = QStringLiteral("1234");
+    auto password = qm::ui::MakeValueDialog(ask);
+    password->show();
+    qm::ui::SaveScreenshot(*password, QStringLiteral("brevan_password"));
 }
 
 } // namespace
