@@ -172,16 +172,22 @@ void BrevanDialog::OnDownloadFactorySetting()
     Message(DownloadMessage(rc));
 }
 
+qm::ui::PromptRequest BrevanDialog::FilePrompt(qm::ui::PromptKind kind)
+{
+    qm::ui::PromptRequest ask;
+    ask.kind = kind;
+    ask.parent = this;
+    ask.filter = kFileFilter;
+    ask.defaultSuffix = QStringLiteral("ini");
+    ask.confirmOverwrite = true;
+    return ask;
+}
+
 void BrevanDialog::ShowFileTitle() { setWindowTitle(kTitlePrefix + kFileTitle + settingsFilePath_); }
 
 void BrevanDialog::OnOpenSettingFile()
 {
-    qm::ui::PromptRequest ask;
-    ask.kind = qm::ui::PromptKind::OpenFile;
-    ask.parent = this;
-    ask.filter = kFileFilter;
-    ask.defaultSuffix = QStringLiteral("ini");
-    if (const std::optional<QString> path = qm::ui::AskFile(ask)) {
+    if (const std::optional<QString> path = qm::ui::AskFile(FilePrompt(qm::ui::PromptKind::OpenFile))) {
         settingsFilePath_ = *path;
         std::string bytes;
         if (!ReadSettingsFile(path->toStdString(), bytes)) {
@@ -196,13 +202,7 @@ void BrevanDialog::OnOpenSettingFile()
 
 void BrevanDialog::OnSaveSettingFile()
 {
-    qm::ui::PromptRequest ask;
-    ask.kind = qm::ui::PromptKind::SaveFile;
-    ask.parent = this;
-    ask.filter = kFileFilter;
-    ask.defaultSuffix = QStringLiteral("ini");
-    ask.confirmOverwrite = true;
-    if (const std::optional<QString> path = qm::ui::AskFile(ask)) {
+    if (const std::optional<QString> path = qm::ui::AskFile(FilePrompt(qm::ui::PromptKind::SaveFile))) {
         TakeEditText();
         settingsFilePath_ = *path;
         if (!SaveSettingsFile(path->toStdString(), settingsText_.toStdString())) {

@@ -3,6 +3,7 @@
 // as Latin-1; unedited, it moves byte for byte.
 #pragma once
 
+#include "qtkit/prompts.h"
 #include "toolframe/service_dialog.h"
 
 #include <QByteArray>
@@ -39,6 +40,7 @@ private:
     void TakeEditText();
     void Message(const QString& text);
     void ShowFileTitle();
+    qm::ui::PromptRequest FilePrompt(qm::ui::PromptKind kind);
 
     QByteArray settingsText_;
     QString settingsFilePath_;
