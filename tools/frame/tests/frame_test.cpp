@@ -18,7 +18,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -142,6 +145,28 @@ TEST_F(Frame, ProbeFindsAnsweringPortsAndClosesTheirLinks)
     EXPECT_EQ(zentrac::LiveLinkCount(), 0u);
     EXPECT_EQ(qm::tools::ProbeComPorts(true), (std::vector<int>{3}));
     EXPECT_EQ(zentrac::LiveLinkCount(), 0u);
+}
+
+TEST_F(Frame, FailedComLinkNamesTheDeviceAndTheReason)
+{
+    tooltest::SilentPort com4(folder_.path(), 4);
+    const std::string plain = folder_.path() + "/plain";
+    { std::ofstream(plain) << "x"; }
+    ASSERT_EQ(::symlink(plain.c_str(), folder_.com(9).c_str()), 0);
+    struct Case {
+        int port;
+        int error;
+        std::string ends;
+    };
+    for (const Case& c : {Case{2, LINK_ERR_SERIAL_OPEN, "no such device (is the controller plugged in?)"},
+                          Case{9, LINK_ERR_SERIAL_OPEN, "not a serial device"},
+                          Case{4, LINK_ERR_NO_REPLY, "no controller answered"},
+                          Case{4, LINK_ERR_SERIAL_OPEN, "cannot be opened (in use by another program?)"},
+                          Case{0, LINK_ERR_SERIAL_OPEN, "no device has this port number"}}) {
+        const std::string line = qm::tools::DescribeComFailure(c.port, c.error);
+        EXPECT_EQ(line.rfind("COM" + std::to_string(c.port) + " = ", 0), 0u) << line;
+        EXPECT_TRUE(line.ends_with(c.ends)) << line;
+    }
 }
 
 TEST_F(Frame, TraceFromAnotherThreadReachesThePaneOnTheGuiThread)
