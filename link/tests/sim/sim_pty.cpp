@@ -203,8 +203,14 @@ void SimPtyPort::start_replug()
 void SimPtyPort::replug()
 {
     stop_serving();
-    const auto read_by = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // The answer reaches the terminal's input queue a moment after it was
+    // written: wait for it to show there (briefly), then to be read.
+    const auto now = std::chrono::steady_clock::now();
+    const auto shown_by = now + std::chrono::milliseconds(100);
+    const auto read_by = now + std::chrono::seconds(2);
     int unread = 0;
+    while (::ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0 && std::chrono::steady_clock::now() < shown_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     while (::ioctl(slave_, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < read_by)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     unplug();
