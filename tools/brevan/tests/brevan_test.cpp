@@ -184,6 +184,21 @@ TEST_F(Brevan, UnpluggingIsSeenByTheWatch)
     EXPECT_FALSE(dialog_->Link().Linked());
 }
 
+TEST_F(Brevan, LinkLostWhileThePasswordPromptIsUpSendsNoPassword)
+{
+    dialog_->findChild<QLineEdit*>(QStringLiteral("idc1000"))->setText(QStringLiteral("7"));
+    qm::ui::SetPromptHandler([&](const qm::ui::PromptRequest&) -> std::optional<QString> {
+        device_->pty->unplug();
+        WaitFor([&] { return !dialog_->Link().Linked(); }, 5000);
+        return QStringLiteral("1234");
+    });
+    Click(1001);
+    qm::ui::SetPromptHandler({});
+    EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("Brevan 厂商设置-链接出错"));
+    EXPECT_TRUE(MessageTexts().isEmpty());
+    EXPECT_EQ(device_->controller.count(1162), 1u); // the first try with 0 only
+}
+
 TEST(BrevanTexts, ResultMessages)
 {
     struct Case {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -181,6 +182,18 @@ TEST_F(Frame, TraceFromAnotherThreadReachesThePaneOnTheGuiThread)
     EXPECT_TRUE(dialog.findChild<QPlainTextEdit*>(QStringLiteral("idc1010"))
                     ->toPlainText()
                     .endsWith(QStringLiteral("ZERROR:frame_test.cpp,L:12,%s outside\n")));
+}
+
+TEST_F(Frame, PaneShowsItsNewestLine)
+{
+    FrameDialog dialog;
+    dialog.resize(400, 200);
+    dialog.show();
+    for (int i = 0; i < 200; ++i)
+        dialog.Log("line %d\n", i);
+    QScrollBar* bar = dialog.findChild<QPlainTextEdit*>(QStringLiteral("idc1010"))->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(Frame, EnterDoesNothingAndNoButtonIsDefault)

@@ -295,13 +295,18 @@ TEST(WexmoorTcp, AfterAnIpUpdateTheWaitLastsUntilEsc)
     sim::SimTcpServer server(controller, "127.0.0.1");
     ASSERT_TRUE(server.listening());
     zentrac::seams::set_tcp_port(server.port());
-    ztest::ComFolder empty;
+    // An earlier COM link: the wait must not probe its port after an IP update.
+    ztest::ComFolder folder;
+    tooltest::SimDevice com5(folder.path(), 5);
     WexmoorDialog dialog(kFast);
     dialog.show();
+    dialog.findChild<QPushButton*>(QStringLiteral("idc1001"))->click();
+    ASSERT_EQ(dialog.LinkedComPort(), 5);
+    const std::size_t com5_requests = com5.controller.requests().size();
     dialog.findChild<QLineEdit*>(QStringLiteral("idc1002"))->setText(QStringLiteral("127.0.0.1"));
     dialog.findChild<QPushButton*>(QStringLiteral("idc1003"))->click();
     ASSERT_TRUE(dialog.Link().Linked());
-    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("idc1012"))->text(), QStringLiteral("固件版本号："));
+    EXPECT_EQ(dialog.Link().ComPort(), -1);
 
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("tcp.wfz"));
@@ -323,6 +328,7 @@ TEST(WexmoorTcp, AfterAnIpUpdateTheWaitLastsUntilEsc)
     ASSERT_EQ(messages.Requests().size(), 1u);
     EXPECT_EQ(messages.Requests()[0].text, wx::kUpdateUnconfirmed);
     EXPECT_EQ(dialog.LastWaitProbes(), 0);
+    EXPECT_EQ(com5.controller.requests().size(), com5_requests); // no probe of COM5
     EXPECT_EQ(store.commits().size(), 2u);
     EXPECT_EQ(controller.violations(), std::vector<std::string>{});
 }
