@@ -41,6 +41,6 @@ void BM_ImportPlt(benchmark::State& state)
     state.counters["peak_rss_mb"] = qm::bench::PeakResidentMb();
 }
 
-BENCHMARK(BM_ImportPlt)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportPlt)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -4,9 +4,15 @@
 // above what was live before it.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engrave_reference.h"
@@ -99,23 +105,69 @@ BitImage Strokes(int size) {
     return im;
 }
 
-PathObject* ScanImage(const EngraveImage& record, double lineStep, double levelStep) {
+PathObject* ScanImage(const EngraveImage& record, double lineStep, double levelStep, int threads = 0) {
     CImageEngraver engraver;
     engraver.oneWay = 0;
     engraver.rowOrder = 1;
     engraver.lineStep = lineStep;
     engraver.levelStep = levelStep;
+    engraver.bandPlan.threads = threads;
     engraver.LoadBitmap(record);
     PathObject* result = engraver.ScanLines();
     engraver.FreeBitmaps();
     return result;
 }
 
+// Argument: scan threads, 0 for as many as the machine gives.
 void BM_PlainScanHalftone4000(benchmark::State& state) {
     auto image = MakeOneBit(Halftone(), 400.0, 400.0); // 10 px a mm, a line every row
-    RunResult(state, [&] { return ScanImage(image->record, 0.1, 0.0); });
+    const int threads = static_cast<int>(state.range(0));
+    RunResult(state, [&] { return ScanImage(image->record, 0.1, 0.0, threads); });
 }
-BENCHMARK(BM_PlainScanHalftone4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainScanHalftone4000)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first scan of a fresh process, whose heap has not grown yet: this
+// program runs itself once per iteration with QM_FIRST_SCAN_THREADS set,
+// and the child prints the milliseconds of its one scan.
+constexpr const char* kFirstScanVariable = "QM_FIRST_SCAN_THREADS";
+
+[[maybe_unused]] const bool g_firstScanChild = [] {
+    const char* threads = std::getenv(kFirstScanVariable);
+    if (threads == nullptr) return false;
+    auto image = MakeOneBit(Halftone(), 400.0, 400.0);
+    const auto start = std::chrono::steady_clock::now();
+    PathObject* result = ScanImage(image->record, 0.1, 0.0, std::atoi(threads));
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::printf("%.3f %zu\n", took.count(), CountSegments(result));
+    std::fflush(stdout);
+    std::_Exit(result != nullptr ? 0 : 1);
+}();
+
+double RunFirstScanChild(int threads, std::size_t& segments) {
+    const std::string command = std::string(kFirstScanVariable) + "=" + std::to_string(threads) + " /proc/" +
+                                std::to_string(getpid()) + "/exe";
+    FILE* child = popen(command.c_str(), "r");
+    if (child == nullptr) return -1.0;
+    double ms = -1.0;
+    if (std::fscanf(child, "%lf %zu", &ms, &segments) != 2) ms = -1.0;
+    return pclose(child) == 0 ? ms : -1.0;
+}
+
+void BM_PlainScanHalftone4000_FirstInProcess(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    std::size_t segments = 0;
+    for (auto _ : state) {
+        const double ms = RunFirstScanChild(threads, segments);
+        if (ms < 0.0) {
+            state.SkipWithError("the child scan failed");
+            return;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_PlainScanHalftone4000_FirstInProcess)
+    ->ArgName("threads")->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PlainScanHalftone4000_Reference(benchmark::State& state) {
     std::size_t segments = 0;

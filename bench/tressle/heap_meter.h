@@ -1,4 +1,5 @@
-// Live and peak heap bytes of this program, counted by its own global
+// Live and peak heap bytes of this program (to within a MB a thread),
+// counted by its own global
 // operator new and delete.
 #pragma once
 

@@ -90,8 +90,9 @@ qm::WriteOutcome CnComm::Write(std::span<const std::uint8_t> bytes)
 
 bool CnComm::BeginWatch()
 {
-    if (watch_.joinable() || wake_fd_ < 0 || !IsOpen())
+    if (watch_.joinable() || wake_fd_ < 0 || !turn_.valid() || !IsOpen())
         return false;
+    turn_.restart();
     watching_ = true;
     try {
         watch_ = std::thread([this] { WatchThread(); });
@@ -104,6 +105,7 @@ bool CnComm::BeginWatch()
 
 void CnComm::Interrupt()
 {
+    turn_.stop();
     if (wake_fd_ < 0)
         return;
     const std::uint64_t one = 1;
@@ -132,22 +134,54 @@ bool CnComm::WaitWatchEnded(std::chrono::milliseconds limit) const
 
 void CnComm::WatchThread()
 {
-    pollfd fds[2] = {{port_.fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    for (;;) {
-        const int rc = ::poll(fds, 2, -1);
-        if (rc < 0 && errno == EINTR)
-            continue;
-        if (rc < 0 || fds[1].revents != 0)
+    pollfd fds[3] = {{port_.fd(), POLLIN, 0}, {wake_fd_, POLLIN, 0}, {turn_.wake_fd(), POLLIN, 0}};
+    while (turn_.wait_for_turn()) {
+        if (turn_.poll_stream(fds, 3) < 0 || fds[1].revents != 0)
             break;
-        const short got = fds[0].revents;
-        if ((got & POLLIN) != 0)
-            OnReceive();
-        if ((got & (POLLHUP | POLLERR | POLLNVAL)) != 0)
-            lost_ = true;
-        if (lost_)
+        if (fds[0].revents == 0)
+            continue;
+        const auto lock = turn_.background_read();
+        if (lock.owns_lock() && !Received(fds[0].revents))
             break;
     }
     WatchEnded();
+}
+
+bool CnComm::Received(int events)
+{
+    if ((events & POLLIN) != 0)
+        OnReceive();
+    if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+        lost_ = true;
+    return !lost_;
+}
+
+void CnComm::TakeReadTurn()
+{
+    turn_.take();
+    if (!IsOpen())
+        return;
+    for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks; ++chunk) {
+        const int events = WaitReady(port_.fd(), wake_fd_, std::chrono::steady_clock::now());
+        if (events <= 0 || !Received(events))
+            return;
+    }
+}
+
+void CnComm::ReceiveUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done)
+{
+    if (!IsOpen())
+        return;
+    while (!done() && !lost_) {
+        const int events = WaitReady(port_.fd(), wake_fd_, deadline);
+        if (events <= 0 || !Received(events))
+            return;
+    }
+}
+
+void CnComm::GiveReadTurn()
+{
+    turn_.give_back();
 }
 
 void CnComm::WatchEnded()

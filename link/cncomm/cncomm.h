@@ -4,6 +4,9 @@
 // signals the eventfd and joins the thread. When the device vanishes (a
 // hang-up or a read error) the thread ends instead of polling a dead port;
 // the port stays open until Close, so the next write fails.
+//
+// A sender that waits for a reply takes the read turn (read_turn.h) and
+// receives on its own thread meanwhile; the watch thread then rests.
 #pragma once
 
 #include <atomic>
@@ -11,12 +14,14 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
 #include <thread>
 
 #include "platform/serial_port.h"
+#include "read_turn.h"
 
 namespace zentrac {
 
@@ -52,6 +57,13 @@ public:
     // Makes a running watch thread end; safe from any thread.
     void Interrupt();
 
+    // The sender's side of the read turn: TakeReadTurn receives what is
+    // queued already; ReceiveUntil receives until done(), the deadline,
+    // Interrupt or the device's loss.
+    void TakeReadTurn();
+    void ReceiveUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done);
+    void GiveReadTurn();
+
     bool Watching() const { return watching_.load(); }
     // True once the watch thread has seen the device vanish.
     bool DeviceLost() const { return lost_.load(); }
@@ -63,18 +75,22 @@ protected:
     virtual bool SetupPort();
     // A new byte stream begins; runs before the watch thread starts.
     virtual void OnOpened() {}
-    // Bytes are queued; runs on the watch thread and should Read them.
+    // Bytes are queued; runs on the thread that holds the read turn (the
+    // watch thread or a sender) and should Read them.
     virtual void OnReceive() = 0;
 
 private:
     void WatchThread();
     void WatchEnded();
+    // Receives what poll reported; false once the device has gone.
+    bool Received(int events);
 
     int dwPort = 0;
     std::string port_name_;
     qm::SerialPort port_;
     const bool start_watch_on_open_;
     int wake_fd_ = -1;
+    ReadTurn turn_;
     std::thread watch_;
     std::atomic<bool> watching_{false};
     std::atomic<bool> lost_{false};

@@ -53,6 +53,25 @@ void SerialTransport::interrupt()
         comm_->Interrupt();
 }
 
+void SerialTransport::begin_reply_wait()
+{
+    if (comm_)
+        comm_->TakeReadTurn();
+}
+
+void SerialTransport::read_reply_until(std::chrono::steady_clock::time_point deadline,
+                                       const std::function<bool()>& done)
+{
+    if (comm_)
+        comm_->ReceiveUntil(deadline, done);
+}
+
+void SerialTransport::end_reply_wait()
+{
+    if (comm_)
+        comm_->GiveReadTurn();
+}
+
 void SerialTransport::close()
 {
     if (comm_)

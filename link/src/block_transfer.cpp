@@ -90,7 +90,7 @@ float fraction(std::size_t done, std::size_t total)
 int DownloadBlocks(ControllerLink& link, std::uint16_t code, const void* data, std::size_t length,
                    const char* name)
 {
-    ProgressReset progress(link);
+    TransferScope transfer(link);
     if (data == nullptr || length == 0 || length > kMaxTransferBytes)
         return LINK_ERR_BAD_ARGUMENT;
     int rc = send_header(link, code, length, name);
@@ -100,6 +100,8 @@ int DownloadBlocks(ControllerLink& link, std::uint16_t code, const void* data, s
     std::size_t sent = 0;
     std::uint16_t number = 0;
     while (sent < length) {
+        if (link.transfer_aborted())
+            return LINK_ERR_CANCELLED;
         link.set_progress(fraction(sent, length));
         ++number;
         const std::size_t remaining = length - sent;
@@ -161,12 +163,14 @@ int UploadSize(ControllerLink& link, std::uint16_t code, const char* name, std::
 int UploadBlocks(ControllerLink& link, std::uint16_t code, std::uint8_t* buffer, std::size_t capacity,
                  std::size_t declared, std::size_t& received)
 {
-    ProgressReset progress(link);
+    TransferScope transfer(link);
     received = 0;
     if (buffer == nullptr || capacity == 0)
         return LINK_ERR_BAD_ARGUMENT;
     std::uint16_t number = seams::upload_block_offset();
     while (received < capacity) {
+        if (link.transfer_aborted())
+            return abort_upload(link, code, LINK_ERR_CANCELLED);
         link.set_progress(fraction(received, capacity));
         if (number == kLastBlock - 1)
             return abort_upload(link, code, LINK_ERR_NO_TRANSPORT);

@@ -33,9 +33,24 @@ private:
     ControllerLink& link_;
 };
 
+// One block transfer: progress as above, and the link's transfer marked
+// running so that an abort request can stop it between blocks.
+class TransferScope {
+public:
+    explicit TransferScope(ControllerLink& link) : link_(link), progress_(link) { link_.begin_transfer(); }
+    ~TransferScope() { link_.end_transfer(); }
+    TransferScope(const TransferScope&) = delete;
+    TransferScope& operator=(const TransferScope&) = delete;
+
+private:
+    ControllerLink& link_;
+    ProgressReset progress_;
+};
+
 // Header and blocks. Null data or zero length give 2, as does a length over
 // kMaxTransferBytes (nothing sent); a name over 1024 characters gives 13. A
-// null name sends none.
+// null name sends none. An abort request ends it with 21 before the next
+// block: no block marked last is sent then.
 int DownloadBlocks(ControllerLink& link, std::uint16_t code, const void* data, std::size_t length,
                    const char* name);
 // Reads a regular local file whole: 0; 2 when it cannot be opened or is
@@ -55,7 +70,8 @@ int UploadSize(ControllerLink& link, std::uint16_t code, const char* name, std::
 // 18 (with the abort request) when the data would not fit; 1 (with the
 // abort request) for a block length beyond the reply, an empty non-last
 // block, a block counter about to wrap, or a last block that leaves the
-// data short of or beyond the declared size.
+// data short of or beyond the declared size; 21 (with the abort request)
+// after an abort request.
 int UploadBlocks(ControllerLink& link, std::uint16_t code, std::uint8_t* buffer, std::size_t capacity,
                  std::size_t declared, std::size_t& received);
 

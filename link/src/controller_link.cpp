@@ -230,6 +230,22 @@ void ControllerLink::on_controller_message(std::span<const std::uint8_t> /*messa
     // Function-71 messages are received and ignored.
 }
 
+void ControllerLink::begin_reply_wait()
+{
+    transport_->begin_reply_wait();
+}
+
+void ControllerLink::read_reply_until(std::chrono::steady_clock::time_point deadline,
+                                      const std::function<bool()>& done)
+{
+    transport_->read_reply_until(deadline, done);
+}
+
+void ControllerLink::end_reply_wait()
+{
+    transport_->end_reply_wait();
+}
+
 void ControllerLink::on_stream_start()
 {
     engine_.reset_parser();

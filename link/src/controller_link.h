@@ -55,6 +55,17 @@ public:
     void set_progress(float p) { progress_ = p; }
     float progress() const { return progress_; }
 
+    // A block transfer marks itself running; an abort request holds only
+    // while one runs and is seen by it between blocks.
+    void begin_transfer() { transfer_.store(kTransferRunning); }
+    void end_transfer() { transfer_.store(kNoTransfer); }
+    void abort_transfer()
+    {
+        int running = kTransferRunning;
+        transfer_.compare_exchange_strong(running, kTransferAborted);
+    }
+    bool transfer_aborted() const { return transfer_.load() == kTransferAborted; }
+
     void set_handle(ControllerHandle h) { handle_ = h; }
     ControllerHandle handle() const { return handle_; }
 
@@ -65,6 +76,9 @@ private:
     int send_frame(std::span<const std::uint8_t> frame) override;
     std::uint32_t now_ms() override;
     void on_controller_message(std::span<const std::uint8_t> message) override;
+    void begin_reply_wait() override;
+    void read_reply_until(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done) override;
+    void end_reply_wait() override;
     void on_stream_start() override;
     void on_bytes(std::span<const std::uint8_t> bytes) override;
 
@@ -83,6 +97,10 @@ private:
     std::mutex exchange_;
     std::atomic<std::uint8_t> axis_count_{0};
     std::atomic<float> progress_{0.0f};
+    static constexpr int kNoTransfer = 0;
+    static constexpr int kTransferRunning = 1;
+    static constexpr int kTransferAborted = 2;
+    std::atomic<int> transfer_{kNoTransfer};
     ControllerHandle handle_ = nullptr;
     std::once_flag closed_;
 

@@ -126,6 +126,14 @@ ZENTRAC_API float QMXGetProgress(ControllerHandle handle)
     return ValueWithLink(handle, 0.0f, [](Link& link) { return link.progress(); });
 }
 
+ZENTRAC_API int QMXAbortTransfer(ControllerHandle handle)
+{
+    return WithLink(handle, [](Link& link) {
+        link.abort_transfer();
+        return LINK_OK;
+    });
+}
+
 ZENTRAC_API const char* QMXGetErrcodeDescription(std::int32_t /*code*/)
 {
     return nullptr;

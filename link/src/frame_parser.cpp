@@ -1,5 +1,8 @@
 #include "frame_parser.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "modbus_crc.h"
 
 namespace zentrac {
@@ -67,6 +70,16 @@ FrameParser::Step FrameParser::push(std::uint8_t byte)
         return drop(pending_drop_);
     // A length that ends at this very byte completes the frame.
     return n == expected_ ? finish() : Step{};
+}
+
+std::size_t FrameParser::collect(std::span<const std::uint8_t> bytes)
+{
+    if (pos_ < 2 || expected_ == 0 || pos_ + 1 >= expected_)
+        return 0;
+    const std::size_t n = std::min(bytes.size(), expected_ - 1 - pos_);
+    std::memcpy(buf_.data() + pos_, bytes.data(), n);
+    pos_ += n;
+    return n;
 }
 
 // Sets the expected length once enough bytes are in; false when the length

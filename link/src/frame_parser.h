@@ -40,6 +40,10 @@ public:
     };
 
     Step push(std::uint8_t byte);
+    // Copies the leading bytes that push() would only collect (the middle
+    // of a frame whose length is known, short of its last byte) in one go:
+    // how many it took, 0 when the next byte needs push().
+    std::size_t collect(std::span<const std::uint8_t> bytes);
     void reset();
     // True while part of a frame has been collected.
     bool in_frame() const { return pos_ != 0; }

@@ -1,11 +1,15 @@
 // The byte transport under a link: a serial port or a TCP connection.
 //
-// A transport delivers every received chunk to its sink on a thread of its
-// own and sends whole frames for the caller. The link owns it and closes it
-// before the link goes away.
+// A transport delivers every received chunk to its sink and sends whole
+// frames for the caller. While a request waits for its reply the sender's
+// thread reads (begin_reply_wait .. end_reply_wait); otherwise a thread of
+// the transport does. The link owns it and closes it before the link goes
+// away.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -37,9 +41,20 @@ public:
     virtual int check_present() { return 0; }
     // TCP links send a keep-alive message; serial links do not.
     virtual bool wants_keep_alive() const { return false; }
-    // Wakes the receive thread and makes later sends fail; may run while
-    // another thread sends.
+    // Wakes the receive thread and a sender reading its reply, and makes
+    // later sends fail; may run while another thread sends.
     virtual void interrupt() = 0;
+    // Before a request is armed: the sender takes the stream from the
+    // receive thread and delivers what is already queued.
+    virtual void begin_reply_wait() {}
+    // Reads and delivers on the sender's thread until done(), the deadline,
+    // an interrupt or the end of the stream.
+    virtual void read_reply_until(std::chrono::steady_clock::time_point /*deadline*/,
+                                  const std::function<bool()>& /*done*/)
+    {
+    }
+    // Gives the stream back to the receive thread.
+    virtual void end_reply_wait() {}
     // Stops and joins the receive thread and releases the port or socket.
     virtual void close() = 0;
 };

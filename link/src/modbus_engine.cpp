@@ -38,8 +38,13 @@ void ModbusEngine::feed(std::span<const std::uint8_t> bytes)
         count_drop(DropReason::Gap);
     }
     last_receive_ = now;
-    for (std::uint8_t b : bytes) {
-        FrameParser::Step step = parser_.push(b);
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t collected = parser_.collect(bytes.subspan(i));
+        if (collected != 0) {
+            i += collected;
+            continue;
+        }
+        FrameParser::Step step = parser_.push(bytes[i++]);
         if (step.event == FrameParser::Event::Frame)
             on_frame(parser_.frame());
         else if (step.event == FrameParser::Event::Dropped)
@@ -101,28 +106,41 @@ int ModbusEngine::send70(std::span<const std::uint8_t> message)
     return host_.send_frame({transmit_.data(), transmit_size_});
 }
 
+int ModbusEngine::send_and_wait(int timeout_ms, std::unique_lock<std::mutex>& lock)
+{
+    const int rc = host_.send_frame({transmit_.data(), transmit_size_});
+    if (rc == kEngineOk) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
+        host_.read_reply_until(deadline, [this] {
+            std::lock_guard done(mutex_);
+            return complete_ || cancelled_;
+        });
+        lock.lock();
+        reply_ready_.wait_until(lock, deadline, [this] { return complete_ || cancelled_; });
+    } else {
+        lock.lock();
+    }
+    return rc;
+}
+
 int ModbusEngine::transact70(std::span<const std::uint8_t> message, ReplyMessage& reply,
                              int timeout_ms)
 {
     int rc = build_frame(message, true);
     if (rc != kEngineOk)
         return rc;
-    {
-        std::lock_guard lock(mutex_);
-        complete_ = false;
-        waiting_ = true;
-        expect_function_ = transmit_[1];
-        expect_code_ = le16(transmit_, 4);
-        expect_sequence_ = le16(transmit_, 6);
-    }
-    rc = host_.send_frame({transmit_.data(), transmit_size_});
+    ReplyWaitScope scope(host_);
     std::unique_lock lock(mutex_);
-    if (rc == kEngineOk) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
-        reply_ready_.wait_until(lock, deadline, [this] { return complete_ || cancelled_; });
+    complete_ = false;
+    waiting_ = true;
+    expect_function_ = transmit_[1];
+    expect_code_ = le16(transmit_, 4);
+    expect_sequence_ = le16(transmit_, 6);
+    lock.unlock();
+    rc = send_and_wait(timeout_ms, lock);
+    if (rc == kEngineOk)
         rc = complete_ ? check_reply(reply) : kEngineNoReply;
-    }
     waiting_ = false;
     complete_ = false;
     return rc;

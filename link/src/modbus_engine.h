@@ -3,16 +3,19 @@
 // waiting sender.
 //
 // Sending runs on the caller's thread (one transaction at a time, guarded by
-// the link's exchange lock); feed() runs on the transport's receive thread.
-// The waiting flag, the reply and its completion are shared between the two
-// and live under one mutex.
+// the link's exchange lock). feed() runs on the sender's thread while it
+// reads its own reply (the host's reply-wait hooks), else on the transport's
+// receive thread. The waiting flag, the reply and its completion are shared
+// between the two and live under one mutex.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 
@@ -33,9 +36,31 @@ public:
     virtual std::uint32_t now_ms() = 0;
     // An unsolicited function-71 message (from its length field on).
     virtual void on_controller_message(std::span<const std::uint8_t> message) = 0;
+    // A sender reads its own reply: begin before the request is armed,
+    // read until done() or the deadline once it is sent, end when the
+    // transaction is over. A host that reads on a thread of its own keeps
+    // these empty and feeds the engine from there.
+    virtual void begin_reply_wait() {}
+    virtual void read_reply_until(std::chrono::steady_clock::time_point /*deadline*/,
+                                  const std::function<bool()>& /*done*/)
+    {
+    }
+    virtual void end_reply_wait() {}
 
 protected:
     ~EngineHost() = default;
+};
+
+// The host's reply wait for one transaction.
+class ReplyWaitScope {
+public:
+    explicit ReplyWaitScope(EngineHost& host) : host_(host) { host_.begin_reply_wait(); }
+    ~ReplyWaitScope() { host_.end_reply_wait(); }
+    ReplyWaitScope(const ReplyWaitScope&) = delete;
+    ReplyWaitScope& operator=(const ReplyWaitScope&) = delete;
+
+private:
+    EngineHost& host_;
 };
 
 // A reply message (CommandReply) copied out of its frame.
@@ -81,6 +106,10 @@ private:
     void on_frame(std::span<const std::uint8_t> frame);
     void count_drop(DropReason reason);
     int check_reply(ReplyMessage& reply);
+    // Sends the armed frame and waits for its reply, reading it on this
+    // thread where the host lets it; returns with mutex_ held by lock and
+    // complete_ telling whether the reply came. 0 or the transport's code.
+    int send_and_wait(int timeout_ms, std::unique_lock<std::mutex>& lock);
 
     EngineHost& host_;
 

@@ -68,18 +68,14 @@ int ModbusEngine::transact_standard(std::span<const std::uint8_t> request, Reply
     std::memcpy(transmit_.data(), request.data(), request.size());
     AppendModbusCrc(transmit_, request.size());
     transmit_size_ = request.size() + 2;
-    {
-        std::lock_guard lock(mutex_);
-        complete_ = false;
-        waiting_ = true;
-        expect_function_ = transmit_[1];
-    }
-    int rc = host_.send_frame({transmit_.data(), transmit_size_});
+    ReplyWaitScope scope(host_);
     std::unique_lock lock(mutex_);
+    complete_ = false;
+    waiting_ = true;
+    expect_function_ = transmit_[1];
+    lock.unlock();
+    int rc = send_and_wait(timeout_ms, lock);
     if (rc == kEngineOk) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms < 0 ? 0 : timeout_ms);
-        reply_ready_.wait_until(lock, deadline, [this] { return complete_ || cancelled_; });
         if (!complete_) {
             rc = kEngineNoReply;
         } else if (reply_frame_[1] == expect_function_ + 128) {

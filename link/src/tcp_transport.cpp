@@ -1,6 +1,10 @@
 #include "tcp_transport.h"
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <array>
+#include <cerrno>
 #include <system_error>
 
 #include "engine_codes.h"
@@ -22,6 +26,8 @@ TcpTransport::~TcpTransport()
 int TcpTransport::open(ByteSink& sink)
 {
     close();
+    if (!turn_.valid())
+        return LINK_ERR_RESOURCES;
     switch (qm::tcp_connect(host_.c_str(), port_, connect_limit_, socket_)) {
     case qm::ConnectResult::Ok:
         break;
@@ -33,6 +39,8 @@ int TcpTransport::open(ByteSink& sink)
     }
     qm::set_no_delay(socket_.get());
     sink.on_stream_start();
+    sink_ = &sink;
+    turn_.restart();
     try {
         receiving_ = true;
         receiver_ = std::thread([this, &sink] { receive_loop(sink); });
@@ -47,13 +55,63 @@ int TcpTransport::open(ByteSink& sink)
 void TcpTransport::receive_loop(ByteSink& sink)
 {
     std::array<std::uint8_t, kMaxFrame> buffer{};
-    for (;;) {
-        long n = qm::recv_some(socket_.get(), buffer.data(), buffer.size());
-        if (n <= 0)
+    pollfd fds[2] = {{socket_.get(), POLLIN, 0}, {turn_.wake_fd(), POLLIN, 0}};
+    while (turn_.wait_for_turn()) {
+        if (turn_.poll_stream(fds, 2) < 0)
             break;
-        sink.on_bytes({buffer.data(), static_cast<std::size_t>(n)});
+        if (fds[0].revents == 0)
+            continue;
+        const auto lock = turn_.background_read();
+        if (!lock.owns_lock())
+            continue;
+        const long n = ::recv(socket_.get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n > 0)
+            sink.on_bytes({buffer.data(), static_cast<std::size_t>(n)});
+        else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
     }
     receiving_ = false;
+}
+
+long TcpTransport::read_queued()
+{
+    for (;;) {
+        const long n = ::recv(socket_.get(), sender_buffer_.data(), sender_buffer_.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            sink_->on_bytes({sender_buffer_.data(), static_cast<std::size_t>(n)});
+            return n;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : -1;
+    }
+}
+
+// Bytes that came in before the request are read now, as the receive
+// thread would have read them, so that they never pass for its reply.
+void TcpTransport::begin_reply_wait()
+{
+    turn_.take();
+    if (!socket_.valid() || sink_ == nullptr)
+        return;
+    for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks && read_queued() > 0; ++chunk) {
+    }
+}
+
+void TcpTransport::read_reply_until(std::chrono::steady_clock::time_point deadline,
+                                    const std::function<bool()>& done)
+{
+    if (!socket_.valid() || sink_ == nullptr)
+        return;
+    while (!done()) {
+        if (WaitReady(socket_.get(), -1, deadline) <= 0 || read_queued() < 0)
+            return;
+    }
+}
+
+void TcpTransport::end_reply_wait()
+{
+    turn_.give_back();
 }
 
 int TcpTransport::send(std::span<const std::uint8_t> frame)
@@ -71,6 +129,7 @@ void TcpTransport::interrupt()
 void TcpTransport::close()
 {
     interrupt();
+    turn_.stop();
     if (receiver_.joinable())
         receiver_.join();
     socket_.reset();

@@ -1,14 +1,18 @@
 // TCP transport: RTU frames over one stream to the controller, no Modbus TCP
-// header, with a receive thread that feeds the parser.
+// header. A sender waiting for its reply reads the socket itself; between
+// requests a receive thread feeds the parser (read_turn.h).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
 
+#include "engine_codes.h"
 #include "link_transport.h"
+#include "read_turn.h"
 #include "platform/tcp_socket.h"
 
 namespace zentrac {
@@ -23,13 +27,23 @@ public:
     bool wants_keep_alive() const override { return true; }
     void interrupt() override;
     void close() override;
+    void begin_reply_wait() override;
+    void read_reply_until(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done) override;
+    void end_reply_wait() override;
 
     // True while the receive thread runs (it ends when the peer hangs up).
     bool receiving() const { return receiving_.load(); }
 
 private:
     void receive_loop(ByteSink& sink);
+    // Reads one chunk of what is queued now on the sender's thread and
+    // hands it to the sink: its size, 0 when nothing is queued, -1 once the
+    // stream has ended or failed.
+    long read_queued();
 
+    ByteSink* sink_ = nullptr;
+    ReadTurn turn_;
+    std::array<std::uint8_t, kMaxFrame> sender_buffer_{};
     std::string host_;
     std::uint16_t port_;
     std::chrono::milliseconds connect_limit_;

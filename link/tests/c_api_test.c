@@ -140,6 +140,7 @@ int main(void)
     expect(QMXGetTimeOut(NULL, &timeout) == LINK_ERR_BAD_HANDLE, "QMXGetTimeOut");
     expect(QMXGetAxises(NULL) == 0, "QMXGetAxises");
     expect(QMXGetProgress(NULL) == 0.0f, "QMXGetProgress");
+    expect(QMXAbortTransfer(NULL) == LINK_ERR_BAD_HANDLE, "QMXAbortTransfer");
     expect(QMXGetErrcodeDescription(0) == NULL, "QMXGetErrcodeDescription");
     expect(QMXGetState(NULL, &state) == LINK_ERR_BAD_HANDLE && state == 0x77, "QMXGetState");
 

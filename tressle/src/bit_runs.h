@@ -13,8 +13,11 @@ struct PixelRun {
 };
 
 // Replaces runs by the maximal runs of set pixels among the first width
-// pixels of the row, left to right. Whole bytes and words of one value are
-// skipped at once.
+// pixels of the row, left to right, looking at 64 pixels at a time. The
+// vector keeps its storage, so one buffer serves many rows.
 void FindSetRuns(const std::uint8_t* row, std::int32_t width, std::vector<PixelRun>& runs);
+
+// Whether any of the first width pixels of the row is set.
+bool AnySetPixel(const std::uint8_t* row, std::int32_t width);
 
 } // namespace tressle

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "bit_runs.h"
+#include "plain_scan.h"
 #include "grade_levels.h"
 #include "graded_rows.h"
 #include "tressle/engrave_image_check.h"
@@ -54,14 +54,12 @@ OneBitImage Convert8To1(const EngraveImageInfo& info, const std::uint8_t* pixels
 
 void ScanRowForward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out) {
     std::vector<PixelRun> runs;
-    FindSetRuns(row, width, runs);
-    for (const PixelRun& run : runs) out.Add(run.begin, run.end, y, 0, 255, 255);
+    ScanRowRuns(row, width, y, true, out, runs);
 }
 
 void ScanRowBackward(const std::uint8_t* row, std::int32_t width, double y, ScanSink& out) {
     std::vector<PixelRun> runs;
-    FindSetRuns(row, width, runs);
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) out.Add(it->end, it->begin, y, 0, 255, 255);
+    ScanRowRuns(row, width, y, false, out, runs);
 }
 
 CImageEngraver::~CImageEngraver() { FreeBitmaps(); }
@@ -115,15 +113,7 @@ PathObject* CImageEngraver::ScanLines() {
 }
 
 void CImageEngraver::ScanPlain(double pixelStep, ScanSink& sink) const {
-    WalkScanLines(info_.heightPx, pixelStep, rowOrder, oneWay, [&](std::int32_t r, double y, bool forward) {
-        const std::size_t before = sink.count();
-        const std::uint8_t* row = RowOf(pixels_.data(), info_.rowBytes, r);
-        if (forward)
-            ScanRowForward(row, info_.widthPx, y, sink);
-        else
-            ScanRowBackward(row, info_.widthPx, y, sink);
-        return sink.count() != before;
-    });
+    ScanPlainImage(info_, pixels_.data(), pixelStep, rowOrder, oneWay, bandPlan, sink);
 }
 
 void CImageEngraver::ScanGraded(double pixelStep, ScanSink& sink) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plain_scan.h"
 #include "rings/path_ring.h"
 #include "scan_segments.h"
 #include "tressle/engrave_image.h"
@@ -24,6 +25,7 @@ public:
     double lineStep = 0.1;      // mm between scan lines
     double reverseOffset = 0.0; // x shift of right-to-left lines, mm
     double levelStep = 0.0;     // grade mode when > 0: width of the grey ramp, mm
+    BandPlan bandPlan;          // how the plain scan is split over threads
 
     // 1 when the record is usable; the working image is then 1 bit a pixel
     // with 1 meaning burn.

@@ -16,6 +16,20 @@ PathSegment* SegmentRing::Add(double x0, double x1, double y, std::int16_t runFl
     return s;
 }
 
+void SegmentRing::Splice(PathSegment* ring) {
+    if (ring == nullptr) return;
+    if (head_ == nullptr) {
+        head_ = ring;
+        return;
+    }
+    PathSegment* tail = head_->prev;
+    PathSegment* ringTail = ring->prev;
+    tail->next = ring;
+    ring->prev = tail;
+    ringTail->next = head_;
+    head_->prev = ringTail;
+}
+
 void ScanSink::Add(double x0, double x1, double y, std::int16_t runFlag, std::int16_t startLevel,
                    std::int16_t endLevel) {
     double a = sx_ * x0 + ox_, b = sx_ * x1 + ox_;
@@ -41,6 +55,29 @@ void ScanSink::Widen(double x, double y) {
     if (x > maxX_) maxX_ = x;
     if (y < minY_) minY_ = y;
     if (y > maxY_) maxY_ = y;
+}
+
+std::unique_ptr<ScanSink> ScanSink::EmptyLike() const {
+    return std::make_unique<ScanSink>(sx_, sy_, ox_, oy_, shift_);
+}
+
+// Widen keeps the first of equal extremes, so a later sink's extreme wins
+// only when strictly beyond.
+void ScanSink::Append(ScanSink& later) {
+    if (later.empty_) return;
+    ring_.Splice(later.ring_.Release());
+    count_ += later.count_;
+    if (empty_) {
+        minX_ = later.minX_, minY_ = later.minY_, maxX_ = later.maxX_, maxY_ = later.maxY_;
+        empty_ = false;
+    } else {
+        if (later.minX_ < minX_) minX_ = later.minX_;
+        if (later.maxX_ > maxX_) maxX_ = later.maxX_;
+        if (later.minY_ < minY_) minY_ = later.minY_;
+        if (later.maxY_ > maxY_) maxY_ = later.maxY_;
+    }
+    later.count_ = 0;
+    later.empty_ = true;
 }
 
 PathObject* ScanSink::TakeObject() {

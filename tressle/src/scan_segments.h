@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "rings/path_ring.h"
 
@@ -25,6 +26,8 @@ public:
         head_ = nullptr;
         return h;
     }
+    // Links a whole ring in at the tail; null does nothing.
+    void Splice(PathSegment* ring);
 
 private:
     PathSegment* head_ = nullptr;
@@ -65,6 +68,11 @@ public:
     // One polyline object of the segments with their box, or null when empty.
     PathObject* TakeObject();
     PathSegment* TakeSegments();
+    // An empty sink with the same placement.
+    std::unique_ptr<ScanSink> EmptyLike() const;
+    // Moves every segment of a sink filled after this one to the tail, as if
+    // they had been added here: the count and the box come along.
+    void Append(ScanSink& later);
 
 private:
     void Widen(double x, double y);

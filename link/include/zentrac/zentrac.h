@@ -47,6 +47,7 @@ enum LinkError {
     LINK_ERR_STATUS_24 = 17,
     LINK_ERR_UPLOAD_FULL = 18,
     LINK_ERR_SERIAL_LOST = 20,
+    LINK_ERR_CANCELLED = 21,       /* the transfer was stopped by QMXAbortTransfer */
     LINK_ERR_BUFFER_TOO_SMALL = 100,
     /* 100000 + n: any other non-zero controller status n. */
     LINK_ERR_STATUS_BASE = 100000,
@@ -87,6 +88,12 @@ ZENTRAC_API int QMXGetTimeOut(ControllerHandle handle, int32_t* timeout_ms);
 ZENTRAC_API int QMXGetAxises(ControllerHandle handle);
 /* Fraction 0..1 of the block transfer under way; 0 for an invalid handle. */
 ZENTRAC_API float QMXGetProgress(ControllerHandle handle);
+/* Stops the block transfer under way on the link before its next block;
+ * the transfer then returns LINK_ERR_CANCELLED. A download sends nothing
+ * more (the controller keeps no part of it), an upload sends its abort
+ * request. Takes no lock and returns at once; without a transfer under way
+ * it does nothing. */
+ZENTRAC_API int QMXAbortTransfer(ControllerHandle handle);
 /* No text exists for any code: always NULL. */
 ZENTRAC_API const char* QMXGetErrcodeDescription(int32_t code);
 

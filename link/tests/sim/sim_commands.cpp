@@ -14,7 +14,7 @@ CommandTable CommandTable::standard()
 {
     CommandTable t;
     t.set(0, {6, [](ControllerModel&, const Request&) { return Answer{}; }});
-    t.set(1000, {6, [](ControllerModel& m, const Request&) { return byte_answer(m.state); }});
+    t.set(1000, {6, [](ControllerModel& m, const Request&) { return byte_answer(m.current_state()); }});
     t.set(1412, {6, [](ControllerModel& m, const Request&) { return byte_answer(m.axis_count); }});
     return t;
 }

@@ -1,6 +1,7 @@
 // The simulated controller's model and its table of commands.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,26 @@ struct ControllerModel {
     std::uint8_t axis_count = 3;
     std::uint8_t state = 1; // Idle
     std::uint64_t connection = 0; // counts the connections the controller has seen
+    // A run with a scripted length ends (Idle again) once this has passed.
+    std::chrono::steady_clock::time_point run_ends{};
+    bool run_ends_set = false;
+
+    // Starts a run that lasts `length` (zero: until stopped).
+    void start_run(std::chrono::milliseconds length)
+    {
+        state = 3;
+        run_ends_set = length.count() > 0;
+        run_ends = std::chrono::steady_clock::now() + length;
+    }
+    // The state byte, after ending a run whose time is up.
+    std::uint8_t current_state()
+    {
+        if (state == 3 && run_ends_set && std::chrono::steady_clock::now() >= run_ends) {
+            state = 1;
+            run_ends_set = false;
+        }
+        return state;
+    }
 };
 
 struct Answer {

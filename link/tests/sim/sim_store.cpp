@@ -321,7 +321,7 @@ Answer SimStore::run_program(ControllerModel& m, const Request& r)
     const std::string name = text_of(r.payload);
     if (find(programs_, name.empty() ? current_ : name) == nullptr)
         return status(kStatusNoSuchName);
-    m.state = 3;
+    m.start_run(run_length_);
     return {};
 }
 
@@ -349,7 +349,7 @@ Answer SimStore::run_temporary(ControllerModel& m, const Request&)
 {
     if (temporary_.empty())
         return status(kStatusNoSuchName);
-    m.state = 3;
+    m.start_run(run_length_);
     return {};
 }
 
@@ -690,6 +690,12 @@ void SimStore::set_observer(std::function<void(const Request&)> observer)
 {
     std::lock_guard lock(mutex_);
     observer_ = std::move(observer);
+}
+
+void SimStore::set_run_length(std::chrono::milliseconds length)
+{
+    std::lock_guard lock(mutex_);
+    run_length_ = length;
 }
 
 void SimStore::set_pace(double bytes_per_second)

@@ -83,6 +83,9 @@ public:
     // Paces every answer of the store's commands as a serial wire of this
     // many bytes per second would (0: no pacing).
     void set_pace(double bytes_per_second);
+    // Runs of stored and temporary programs end by themselves after this
+    // long (0: they run until stopped).
+    void set_run_length(std::chrono::milliseconds length);
 
     // Called with every request of the store's commands before it is
     // answered, on the transport's thread.
@@ -177,6 +180,7 @@ private:
     std::uint64_t entered_on_ = 0;
     bool modify_needs_entry_ = true;
     double pace_ = 0.0;
+    std::chrono::milliseconds run_length_{0};
     std::function<void(const Request&)> observer_;
 };
 

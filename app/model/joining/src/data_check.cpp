@@ -104,32 +104,41 @@ std::vector<std::size_t> SizeOrder(const std::vector<Checked>& shapes)
 
 } // namespace
 
-void CollectOpenShapes(const CShapeList& shapes, CShapeList& result)
+void CollectOpenShapes(const CShapeList& shapes, CShapeList& result, const CheckCancelled& cancelled)
 {
-    for (CShape* s : shapes)
+    for (CShape* s : shapes) {
+        if (cancelled && cancelled())
+            return;
         if (s->IsClosed() == 0 && s->GetType() != SHAPE_IMAGE)
             result.AddTail(s);
+    }
 }
 
-void CollectOpenShapes(CShapeList& result)
+void CollectOpenShapes(CShapeList& result, const CheckCancelled& cancelled)
 {
     if (g_ShapeList != nullptr)
-        CollectOpenShapes(*g_ShapeList, result);
+        CollectOpenShapes(*g_ShapeList, result, cancelled);
 }
 
-void CheckPointOverlap(const CShapeList& shapes, CShapeList& result, float tolerance)
+void CheckPointOverlap(const CShapeList& shapes, CShapeList& result, float tolerance,
+                       const CheckCancelled& cancelled)
 {
     if (shapes.IsEmpty())
         return;
     const float k = 2.0f / SaneTolerance(tolerance);
     std::vector<Checked> checked;
     checked.reserve(shapes.GetCount());
-    for (CShape* s : shapes)
+    for (CShape* s : shapes) {
+        if (cancelled && cancelled())
+            return;
         if (s->GetType() != SHAPE_IMAGE)
             checked.push_back({s, s->GetBoundsF(), ScaledFlatPoints(*s, k)});
+    }
     const std::vector<std::size_t> order = SizeOrder(checked);
     const SortedBounds bounds(checked, order);
     for (std::size_t a = 0; a < order.size(); ++a) {
+        if (cancelled && cancelled())
+            return;
         Checked& small = checked[order[a]];
         for (std::size_t b = bounds.NextContaining(a, a + 1); b < order.size(); b = bounds.NextContaining(a, b + 1))
             if (ArePointsCovered(small.points, checked[order[b]].points, kScaledTolerance) != 0) {
@@ -140,8 +149,8 @@ void CheckPointOverlap(const CShapeList& shapes, CShapeList& result, float toler
     }
 }
 
-void CheckPointOverlap(CShapeList& result, float tolerance)
+void CheckPointOverlap(CShapeList& result, float tolerance, const CheckCancelled& cancelled)
 {
     if (g_ShapeList != nullptr)
-        CheckPointOverlap(*g_ShapeList, result, tolerance);
+        CheckPointOverlap(*g_ShapeList, result, tolerance, cancelled);
 }

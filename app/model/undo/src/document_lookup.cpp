@@ -1,14 +1,15 @@
 #include "document_lookup_p.h"
 
-DocumentById::DocumentById(const CShapeList& list, std::size_t lookups)
-    : list_(list), indexed_(lookups > kIndexAbove)
+// Room for every object a replay may add, so the index never grows.
+DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds)
+    : list_(list), indexed_(lookups > kIndexAbove),
+      index_(indexed_ ? static_cast<std::size_t>(list.GetCount()) + adds : 0)
 {
     if (!indexed_)
         return;
-    index_.reserve(list.GetCount());
     for (POSITION p = list.GetHeadPosition(); p != nullptr;) {
         const POSITION here = p;
-        index_.emplace(CShapeList::GetNext(p)->GetId(), here); // the first of equal ids, as FindById
+        index_.insert(CShapeList::GetNext(p)->GetId(), here); // the first of equal ids, as FindById
     }
 }
 
@@ -19,14 +20,14 @@ POSITION DocumentById::Find(int id) const
         list_.FindById(id, &found);
         return found;
     }
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : it->second;
+    const POSITION* found = index_.find(id);
+    return found == nullptr ? nullptr : *found;
 }
 
 void DocumentById::Added(int id, POSITION position)
 {
     if (indexed_)
-        index_.emplace(id, position);
+        index_.insert(id, position);
 }
 
 void DocumentById::Removed(int id)

@@ -5,7 +5,6 @@
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
 
-#include <unordered_map>
 
 CUndoHistory g_UndoHistory;
 
@@ -122,9 +121,9 @@ void CUndoHistory::BeginJoin(const CShapeList& list)
 
 void CUndoHistory::EndJoin(CShapeList& absorbed)
 {
-    std::unordered_map<int, int> places;
+    IdTable<int> places(pending_.size());
     for (const UndoEntry& entry : pending_)
-        places.emplace(entry.id, entry.nextId);
+        places.insert(entry.id, entry.nextId);
     while (CShape* shape = absorbed.RemoveHead()) {
         UndoEntry entry;
         entry.kind = UNDO_DELETED;
@@ -134,8 +133,8 @@ void CUndoHistory::EndJoin(CShapeList& absorbed)
         entry.arrayColumn = shape->GetArrayColumn();
         entry.arrayRow = shape->GetArrayRow();
         entry.state.reset(shape); // the absorbed shape itself, as it came
-        const auto place = places.find(entry.id);
-        entry.nextId = place == places.end() ? 0 : place->second;
+        const int* place = places.find(entry.id);
+        entry.nextId = place == nullptr ? 0 : *place;
         pending_.push_back(std::move(entry));
     }
     if (pending_.empty())

@@ -4,7 +4,6 @@
 #include "services/document_hooks.h"
 #include "undo/undo_history.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -33,13 +32,13 @@ void LeaveParent(CShape& shape)
 class StepReplay {
 public:
     StepReplay(CShapeList& document, Step& step, Step& inverse)
-        : document_(document), step_(step), inverse_(inverse), byId_(document, step.size())
+        : document_(document), step_(step), inverse_(inverse), byId_(document, step.size(), Returning(step)),
+          waiting_(Returning(step))
     {
         inverse_.reserve(step_.size());
-        waiting_.reserve(step_.size());
         for (UndoEntry& entry : step_)
             if (entry.kind == UNDO_DELETED && entry.state)
-                waiting_.emplace(entry.id, &entry);
+                waiting_.insert(entry.id, &entry);
     }
 
     void Run()
@@ -53,19 +52,28 @@ public:
     }
 
 private:
+    // How many deleted objects the step gives back.
+    static std::size_t Returning(const Step& step)
+    {
+        std::size_t n = 0;
+        for (const UndoEntry& entry : step)
+            n += entry.kind == UNDO_DELETED && entry.state ? 1 : 0;
+        return n;
+    }
+
     // A deleted object goes back before the object that followed it. When
     // that one is waiting in this step too, it goes back first.
     void RebuildFrom(UndoEntry& entry)
     {
-        const auto it = waiting_.find(entry.id);
-        if (it == waiting_.end() || it->second != &entry)
+        UndoEntry* const* found = waiting_.find(entry.id);
+        if (found == nullptr || *found != &entry)
             return; // already back, or a second entry of the same object
         std::vector<UndoEntry*> chain{&entry};
-        waiting_.erase(it);
-        for (auto next = waiting_.find(entry.nextId); next != waiting_.end();
+        waiting_.erase(entry.id);
+        for (UndoEntry* const* next = waiting_.find(entry.nextId); next != nullptr;
              next = waiting_.find(chain.back()->nextId)) {
-            chain.push_back(next->second);
-            waiting_.erase(next);
+            chain.push_back(*next);
+            waiting_.erase(chain.back()->id);
         }
         for (auto e = chain.rbegin(); e != chain.rend(); ++e)
             Rebuild(**e);
@@ -115,7 +123,7 @@ private:
     Step& step_;
     Step& inverse_;
     DocumentById byId_;
-    std::unordered_map<int, UndoEntry*> waiting_;
+    IdTable<UndoEntry*> waiting_;
 };
 
 } // namespace

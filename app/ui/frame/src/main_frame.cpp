@@ -1,4 +1,5 @@
 #include "frame/main_frame.h"
+#include "workthread/model_freeze.h"
 
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
@@ -314,8 +315,11 @@ void CMainFrame::OnDeviceEvents()
 
 void CMainFrame::OnDeviceChange()
 {
-    if (deviceHooks_.checkConnect(g_ControllerHandle) != 0)
-        deviceHooks_.disconnect();
+    // Never under a running job: the link may be in use.
+    RunWhenModelFree([this] {
+        if (deviceHooks_.checkConnect(g_ControllerHandle) != 0)
+            deviceHooks_.disconnect();
+    });
 }
 
 void CMainFrame::Redraw()

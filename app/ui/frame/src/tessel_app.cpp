@@ -7,15 +7,26 @@
 #include "frame/doc_framework.h"
 #include "frame/main_frame.h"
 #include "frame/ui_messages.h"
+#include "frame/ui_text.h"
 #include "machine/controller_connection.h"
 #include "qtkit/program_locale.h"
 #include "settings/settings_globals.h"
+#include "work/hand_over.h"
+#include "work/import_dialogs.h"
+#include "work/job_messages.h"
+#include "work/wait_dlg.h"
+#include "workthread/job_list_file.h"
+#include "workthread/job_starter.h"
+#include "workthread/model_freeze.h"
+#include "workthread/work_thread.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -67,6 +78,7 @@ CTesselApp::CTesselApp(AppEnvironment environment)
 CTesselApp::~CTesselApp()
 {
     DestroyFrame();
+    StopWorker();
     InstallUiMessageSink(false);
 }
 
@@ -122,8 +134,16 @@ bool CTesselApp::ProcessCommandLine()
 {
     const QString& path = commandLine_.path;
     startedWithJobList_ = !path.isEmpty() && IsJobListName(path.toStdString());
-    if (startedWithJobList_ && HandOverJobList(QFileInfo(path).absoluteFilePath()))
-        return false;
+    instance_ = std::make_unique<SingleInstance>(env_.handOverSocket.isEmpty() ? HandOverSocketPath()
+                                                                               : env_.handOverSocket);
+    if (startedWithJobList_) {
+        jobListPath_ = QFileInfo(path).absoluteFilePath();
+        if (HandOverJobList(jobListPath_)) {
+            // Nothing of this instance was used: the settings are not written back.
+            config_.folder.clear();
+            return false;
+        }
+    }
     MakeDocumentAndFrame();
     framework_->OnFileNew();
     if (!path.isEmpty() && !startedWithJobList_)
@@ -133,8 +153,37 @@ bool CTesselApp::ProcessCommandLine()
 
 bool CTesselApp::HandOverJobList(const QString& path)
 {
-    (void)path; // The single-instance hand-over is not built yet: this instance takes the list itself.
-    return false;
+    switch (instance_->HandOver(QFile::encodeName(path).toStdString())) {
+    case HandOverSend::NoInstance:
+        return false;
+    case HandOverSend::Accepted:
+        exitCode_ = 0;
+        return true;
+    case HandOverSend::Refused:
+        ShowError(nullptr, DialogText("JobListReadFailed") + QStringLiteral("\n") + path);
+        exitCode_ = 1;
+        return true;
+    case HandOverSend::NoAnswer:
+        ShowError(nullptr, DialogText("InstanceNoAnswer"));
+        exitCode_ = 1;
+        return true;
+    }
+    return true;
+}
+
+void CTesselApp::ApplyHandedOverJobList(const std::string& path)
+{
+    if (!framework_ || !starter_)
+        return;
+    frame_->showMaximized();
+    frame_->raise();
+    frame_->activateWindow();
+    if (!framework_->OnFileNew()) {
+        ShowError(frame_.get(), DialogText("JobListDropped") + QStringLiteral("\n") + QString::fromLocal8Bit(path));
+        return;
+    }
+    LoadJobListFile(path, *starter_);
+    frame_->Redraw();
 }
 
 void CTesselApp::MakeDocumentAndFrame()
@@ -144,6 +193,17 @@ void CTesselApp::MakeDocumentAndFrame()
     frame_ = std::make_unique<CMainFrame>(*framework_, env_.programFolder, startedWithJobList_);
     CommandActions& commands = frame_->Commands();
     commands.Bind(cmd::kAbout, [this] { ShowAbout(); });
+    commands.Bind(cmd::kImport, [this] { OnImport(); });
+    instance_->Listen();
+}
+
+void CTesselApp::OnImport()
+{
+    if (!starter_)
+        return;
+    QtImportDialogs dialogs(frame_.get(), *starter_);
+    if (doc_->OnImport(dialogs) == ImportOutcome::Refused)
+        ShowError(frame_.get(), DialogText("ImportFileFailed"));
 }
 
 void CTesselApp::ShowAbout()
@@ -160,13 +220,38 @@ void CTesselApp::ShowMainWindow()
 
 void CTesselApp::StartWorker()
 {
-    // The worker thread is not built yet; jobs have nothing to run on.
+    if (worker_)
+        return;
+    worker_ = std::make_unique<CWorkThread>(DefaultJobTable(), GuiJobMessageSink());
+    g_WorkThread = worker_.get();
+    waitHost_ = std::make_unique<QtWaitDialogHost>();
+    // The link is the one connection of the program; the machine connection
+    // reserves it here once it runs its own executor.
+    starter_ = std::make_unique<WorkerJobStarter>(*worker_, *waitHost_,
+                                                  LinkHook{[] { return g_ControllerHandle; }, {}});
+    // Lists handed over before now waited for the worker.
+    if (instance_)
+        instance_->SetApplier([this](const std::string& path) { ApplyHandedOverJobList(path); });
 }
 
 bool CTesselApp::LoadStartJobList()
 {
-    // Job lists are not read yet: the program comes up with the empty drawing.
+    if (!startedWithJobList_ || !starter_)
+        return true;
+    if (LoadJobListFile(QFile::encodeName(jobListPath_).toStdString(), *starter_) == 0)
+        ShowError(frame_.get(), DialogText("JobListReadFailed") + QStringLiteral("\n") + jobListPath_);
+    frame_->Redraw();
     return true;
+}
+
+void CTesselApp::StopWorker()
+{
+    if (instance_)
+        instance_->SetApplier({});
+    starter_.reset();
+    waitHost_.reset();
+    const int code = exitCode_;
+    StopWorkThread(worker_, kWorkerStopLimit, [code] { std::quick_exit(code); });
 }
 
 void CTesselApp::DestroyFrame()
@@ -182,6 +267,8 @@ int CTesselApp::ExitInstance()
     if (!config_.folder.empty() && !SaveConfiguration(config_))
         std::fprintf(stderr, "Quillmark: the settings could not be written to %s\n", config_.folder.c_str());
     DisconnectController();
+    StopWorker();
+    instance_.reset();
     InstallUiMessageSink(false);
     return exitCode_;
 }

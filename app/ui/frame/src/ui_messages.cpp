@@ -2,10 +2,7 @@
 
 #include "qtkit/message_box.h"
 #include "services/message_sink.h"
-
-#include <QApplication>
-#include <QMetaObject>
-#include <QThread>
+#include "work/job_messages.h"
 
 namespace {
 
@@ -17,17 +14,7 @@ public:
         request.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
         request.caption = QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
         request.icon = QMessageBox::Warning;
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr)
-            return;
-        auto show = [request]() mutable {
-            request.parent = QApplication::activeModalWidget();
-            qm::ui::ShowMessage(request);
-        };
-        if (QThread::currentThread() == app->thread())
-            show();
-        else
-            QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
+        ShowMessageOverModal(request);
     }
 };
 

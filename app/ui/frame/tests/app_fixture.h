@@ -58,12 +58,15 @@ public:
     }
 
     std::string ProgramFolder() const { return program.Path().string() + "/"; }
+    // A socket of this run's own, never the user's.
+    std::string HandOverSocket() const { return registry.Path().string() + "/kpx_class"; }
 
     AppEnvironment Environment(QStringList arguments = {}) const
     {
         AppEnvironment env;
         env.programFolder = ProgramFolder();
         env.registryFolder = registry.Path().string();
+        env.handOverSocket = QString::fromStdString(HandOverSocket());
         arguments.prepend(QStringLiteral("Quillmark"));
         env.arguments = arguments;
         return env;

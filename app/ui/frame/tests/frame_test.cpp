@@ -98,7 +98,8 @@ TEST(Frame, EveryCommandHasItsActionAndUnboundOnesAreDisabled)
     EXPECT_EQ(frame.Commands().Action(cmd::kCopy)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}));
     EXPECT_EQ(frame.Commands().Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_FALSE(frame.Commands().Action(cmd::kImport)->isEnabled());
+    EXPECT_TRUE(frame.Commands().Action(cmd::kImport)->isEnabled());
+    EXPECT_FALSE(frame.Commands().Action(cmd::kCut)->isEnabled());
 }
 
 // A comma-decimal C library locale, built into the build tree when missing.

@@ -22,7 +22,11 @@
 
 class CMainFrame;
 class CTesselDoc;
+class CWorkThread;
 class DocFramework;
+class JobStarter;
+class QtWaitDialogHost;
+class SingleInstance;
 
 struct AppEnvironment {
     std::string programFolder;  // with a trailing '/'; language files and pictures
@@ -30,6 +34,7 @@ struct AppEnvironment {
     std::string registryFolder; // empty: the user's configuration folder
     std::string programFile;    // empty: programFolder + "Quillmark"
     QStringList arguments;      // argv, the program name first
+    QString handOverSocket;     // empty: HandOverSocketPath()
 };
 
 // The command line: one optional path; -h prints usage and ends with 0, any
@@ -65,8 +70,16 @@ public:
     bool LoadStartJobList();
 
     // The kpx branch of the command line: hands the job list to a running
-    // instance. Returns true when one took it (start-up then ends).
+    // instance. Returns true when one took it (start-up then ends), or
+    // when one runs but refused it or did not answer (said to the user).
     bool HandOverJobList(const QString& path);
+    // A job list handed over by another instance: the save prompt for a
+    // modified drawing, then the list replaces the drawing.
+    void ApplyHandedOverJobList(const std::string& path);
+
+    // Runs every job of the program; null before StartWorker.
+    JobStarter* Starter() const { return starter_.get(); }
+    SingleInstance* Instance() const { return instance_.get(); }
 
     CMainFrame* Frame() const { return frame_.get(); }
     DocFramework* Framework() const { return framework_.get(); }
@@ -80,6 +93,8 @@ public:
 private:
     void MakeDocumentAndFrame();
     void ShowAbout();
+    void OnImport();
+    void StopWorker();
 
     AppEnvironment env_;
     ConfigState config_;
@@ -91,4 +106,9 @@ private:
     std::unique_ptr<CTesselDoc> doc_;
     std::unique_ptr<DocFramework> framework_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<CWorkThread> worker_;
+    std::unique_ptr<QtWaitDialogHost> waitHost_;
+    std::unique_ptr<JobStarter> starter_;
+    QString jobListPath_;
 };

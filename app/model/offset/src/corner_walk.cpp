@@ -1,0 +1,152 @@
+#include "corner_walk_p.h"
+
+#include <cmath>
+
+namespace offset_detail {
+
+namespace {
+
+constexpr double kShortestSegment = 0.005;
+constexpr double kShortestClosing = 0.02;
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307;
+constexpr double kDegreesPerRadian = 180 * 0.31830988619288864;
+
+bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// Adds the offset of a -> b, unless it is shorter than `shortest` (or,
+// with `strictly`, no longer than it).
+void AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
+             bool strictly)
+{
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    const double len = std::hypot(dx, dy);
+    if (strictly ? !(len > shortest) : !(len >= shortest))
+        return;
+    const double ox = (side == 0 ? -dy : dy) * d / len, oy = (side == 0 ? dx : -dx) * d / len;
+    const SegmentF s{{static_cast<float>(a.x + ox), static_cast<float>(a.y + oy)},
+                     {static_cast<float>(b.x + ox), static_cast<float>(b.y + oy)}};
+    edges.push_back({s, b, a});
+}
+
+class Walk {
+public:
+    Walk(int side, bool arcs, float distance) : side_(side), arcs_(arcs), d_(distance) {}
+
+    void Start(qm::PointF p)
+    {
+        piece_ = qm::Path();
+        piece_.AddLines({&p, 1});
+    }
+    void Add(qm::PointF p) { piece_.AddLines({&p, 1}); }
+    void Finish() { pieces_.push_back(std::move(piece_)); }
+
+    enum class Corner { FoldBack, Arc, Point };
+    // The corner between prev and cur around source vertex v. A fold-back
+    // adds nothing: the caller cuts the walk there.
+    Corner Turn(SegmentF& prev, SegmentF& cur, qm::PointF v)
+    {
+        const LineMeeting m = IntersectOffsetLines(prev, cur);
+        if (m.onA == -1 || m.onB == 1)
+            return Corner::FoldBack;
+        if (m.onA != 0 && m.onB != 0 && arcs_ && AddArc(prev.end, cur.start, v))
+            return Corner::Arc;
+        Add(m.point);
+        lastMeeting_ = m.point;
+        if (m.onA == 0)
+            prev.end = m.point;
+        if (m.onB == 0)
+            cur.start = m.point;
+        return Corner::Point;
+    }
+
+    qm::PointF LastMeeting() const { return lastMeeting_; }
+    std::vector<qm::Path>& Pieces() { return pieces_; }
+
+private:
+    // An arc about v from `from` to `to`, turning the way of an outer corner
+    // of this side by less than half a turn; false (nothing added) when
+    // rounding leaves no such turn.
+    bool AddArc(qm::PointF from, qm::PointF to, qm::PointF v)
+    {
+        const double start = std::atan2(static_cast<double>(from.y) - v.y, static_cast<double>(from.x) - v.x);
+        const double end = std::atan2(static_cast<double>(to.y) - v.y, static_cast<double>(to.x) - v.x);
+        double sweep = end - start;
+        if (sweep > kPi)
+            sweep -= kTwoPi;
+        else if (sweep < -kPi)
+            sweep += kTwoPi;
+        const bool rightWay = side_ != 0 ? sweep > 0 : sweep < 0;
+        if (!(std::fabs(sweep) < kPi) || !rightWay)
+            return false;
+        // A zero sweep cannot come here: both ends lie off the corner.
+        piece_.AddArc(v.x - d_, v.y - d_, 2 * d_, 2 * d_, static_cast<float>(start * kDegreesPerRadian),
+                      static_cast<float>(sweep * kDegreesPerRadian));
+        return true;
+    }
+
+    int side_;
+    bool arcs_;
+    float d_;
+    qm::Path piece_;
+    qm::PointF lastMeeting_;
+    std::vector<qm::Path> pieces_;
+};
+
+// The first piece of the walk begins at p.
+void MoveStart(qm::Path& piece, qm::PointF p)
+{
+    std::vector<qm::PointF> points(piece.Points().begin(), piece.Points().end());
+    std::vector<std::uint8_t> types(piece.Types().begin(), piece.Types().end());
+    points.front() = p;
+    qm::Path::FromArrays(points, types, piece, piece.GetFillMode());
+}
+
+} // namespace
+
+std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool closed, int side, float distance)
+{
+    std::vector<OffsetEdge> edges;
+    const std::size_t n = points.size();
+    for (std::size_t k = 1; k < n; ++k)
+        AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false);
+    if (closed && n > 0)
+        AddEdge(edges, points[n - 1], points[0], side, distance, kShortestClosing, true);
+    for (const OffsetEdge& e : edges)
+        if (!Finite(e.segment.start) || !Finite(e.segment.end))
+            return {};
+    return edges;
+}
+
+std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
+                                  qm::PointF closingVertex)
+{
+    Walk walk(side, arcs, distance);
+    if (edges.empty())
+        return {};
+    walk.Start(edges.front().segment.start);
+    for (std::size_t k = 1; k < edges.size(); ++k) {
+        SegmentF& prev = edges[k - 1].segment;
+        SegmentF& cur = edges[k].segment;
+        if (walk.Turn(prev, cur, edges[k - 1].vertex) == Walk::Corner::FoldBack) {
+            walk.Add(prev.end);
+            walk.Finish();
+            walk.Start(cur.start);
+        }
+    }
+    SegmentF& last = edges.back().segment;
+    if (!closed) {
+        walk.Add(last.end);
+        walk.Finish();
+        return std::move(walk.Pieces());
+    }
+    const Walk::Corner corner = walk.Turn(last, edges.front().segment, closingVertex);
+    if (corner == Walk::Corner::FoldBack)
+        walk.Add(last.end);
+    walk.Finish();
+    if (corner == Walk::Corner::Point)
+        MoveStart(walk.Pieces().front(), walk.LastMeeting());
+    return std::move(walk.Pieces());
+}
+
+} // namespace offset_detail

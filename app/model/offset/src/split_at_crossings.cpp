@@ -1,0 +1,101 @@
+#include "offset/crossings.h"
+
+#include "shape/shape.h"
+#include "shape/shape_list.h"
+
+namespace {
+
+constexpr float kCrossingFlatness = 0.001f;
+constexpr double kCrossingDuplicate = 0.01;
+
+CShape* Polyline(const std::vector<qm::PointF>& points)
+{
+    qm::Path path;
+    path.AddLines(points);
+    return new CShape(path);
+}
+
+// The kept stretches of one outline, walking its nodes in order.
+void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNode> nodes,
+                   std::vector<CShape*>& emitted)
+{
+    if (nodes.empty())
+        return;
+    qm::PointF cut = h.front();
+    int cutSegment = 0;
+    bool keep = true;
+    const auto stretch = [&](int lastPoint, const qm::PointF* end) {
+        std::vector<qm::PointF> pts{cut};
+        for (int k = cutSegment + 1; k <= lastPoint; ++k)
+            pts.push_back(h[k]);
+        if (end)
+            pts.push_back(*end);
+        emitted.push_back(Polyline(pts));
+    };
+    for (const CrossingNode& n : nodes) {
+        if (n.flag == 1) {
+            keep = true;
+        } else if (keep) {
+            stretch(n.segment, &n.point);
+            keep = false;
+        }
+        cut = n.point;
+        cutSegment = n.segment;
+    }
+    if (keep)
+        stretch(static_cast<int>(h.size()) - 1, nullptr);
+}
+
+} // namespace
+
+std::vector<qm::PointF> CrossingPoints(const qm::Path& path, bool closed)
+{
+    qm::Path flat = path;
+    flat.Flatten(kCrossingFlatness);
+    std::vector<qm::PointF> points(flat.Points().begin(), flat.Points().end());
+    if (!closed && !points.empty()) {
+        points.front() = path.Points().front();
+        points.back() = path.Points().back();
+    }
+    RemoveNearDuplicates(points, kCrossingDuplicate);
+    return points;
+}
+
+void SplitAtCrossings(std::vector<CShape*>& shapes, int side)
+{
+    std::vector<std::vector<qm::PointF>> outlines;
+    outlines.reserve(shapes.size());
+    for (const CShape* s : shapes)
+        outlines.push_back(CrossingPoints(s->GetPath(), s->IsClosed() != 0));
+    const std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side);
+    if (shapes.size() == 1 && nodes.empty())
+        return;
+
+    // A cut outline is replaced by its kept stretches; its whole would
+    // repeat them and carry the loops that were cut away.
+    std::vector<CShape*> kept, emitted;
+    std::size_t first = 0;
+    for (std::size_t h = 0; h < shapes.size(); ++h) {
+        std::size_t last = first;
+        while (last < nodes.size() && nodes[last].outline == static_cast<int>(h))
+            ++last;
+        const std::span<const CrossingNode> own(nodes.data() + first, last - first);
+        EmitStretches(outlines[h], own, emitted);
+        if (own.empty())
+            kept.push_back(shapes[h]);
+        else
+            delete shapes[h];
+        first = last;
+    }
+    kept.insert(kept.end(), emitted.begin(), emitted.end());
+    shapes = std::move(kept);
+}
+
+void SplitAtCrossings(CShapeList& list, int side)
+{
+    std::vector<CShape*> shapes(list.begin(), list.end());
+    list.RemoveAll();
+    SplitAtCrossings(shapes, side);
+    for (CShape* s : shapes)
+        list.AddTail(s);
+}

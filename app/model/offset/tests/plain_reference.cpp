@@ -1,0 +1,97 @@
+#include "plain_reference.h"
+
+#include "offset/offset_geometry.h"
+#include "offset/too_close.h"
+
+#include <cmath>
+#include <list>
+
+namespace offset_test {
+
+namespace {
+
+bool Near(qm::PointF p, qm::PointF q)
+{
+    return std::fabs(static_cast<double>(p.x) - q.x) <= 0.001f && std::fabs(static_cast<double>(p.y) - q.y) <= 0.001f;
+}
+
+class NodeList {
+public:
+    explicit NodeList(std::span<const std::vector<qm::PointF>> outlines) : outlines_(outlines) {}
+
+    void Insert(const CrossingNode& n)
+    {
+        auto at = nodes_.begin();
+        while (at != nodes_.end() && !Before(n, *at))
+            ++at;
+        nodes_.insert(at, n);
+    }
+    std::vector<CrossingNode> Nodes() const { return {nodes_.begin(), nodes_.end()}; }
+
+private:
+    double Parameter(const CrossingNode& n) const
+    {
+        const auto& o = outlines_[n.outline];
+        return SegmentParameter({o[n.segment], o[n.segment + 1]}, n.point);
+    }
+    bool Before(const CrossingNode& a, const CrossingNode& b) const
+    {
+        if (a.outline != b.outline)
+            return a.outline < b.outline;
+        if (a.segment != b.segment)
+            return a.segment < b.segment;
+        return Parameter(a) < Parameter(b);
+    }
+
+    std::span<const std::vector<qm::PointF>> outlines_;
+    std::list<CrossingNode> nodes_;
+};
+
+} // namespace
+
+std::vector<CrossingNode> PlainCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side)
+{
+    NodeList list(outlines);
+    const int count = static_cast<int>(outlines.size());
+    for (int f = 0; f < count; ++f) {
+        const auto& p = outlines[f];
+        const int segs = static_cast<int>(p.size()) - 1;
+        for (int i = 0; i < segs; ++i)
+            for (int j = i + 2; j < segs; ++j) {
+                SegmentCrossing c;
+                if (!IntersectSegments({p[i], p[i + 1]}, {p[j], p[j + 1]}, side, c))
+                    continue;
+                if (i == 0 && j == segs - 1 && Near(c.point, p.front()))
+                    continue;
+                list.Insert({f, i, c.point, c.flag});
+                list.Insert({f, j, c.point, 1 - c.flag});
+            }
+        for (int g = f + 1; g < count; ++g) {
+            const auto& q = outlines[g];
+            const int gsegs = static_cast<int>(q.size()) - 1;
+            for (int a = 0; a < segs; ++a)
+                for (int b = 0; b < gsegs; ++b) {
+                    SegmentCrossing c;
+                    if (!IntersectSegments({p[a], p[a + 1]}, {q[b], q[b + 1]}, side, c))
+                        continue;
+                    if (a == 0 && b == gsegs - 1 && Near(c.point, p.front()) && Near(c.point, q.back()))
+                        continue;
+                    list.Insert({f, a, c.point, c.flag});
+                    list.Insert({g, b, c.point, 1 - c.flag});
+                }
+        }
+    }
+    return list.Nodes();
+}
+
+bool PlainPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance)
+{
+    const double limit = TooCloseLimit(distance);
+    for (std::size_t k = 1; k < vertices.size(); ++k)
+        for (qm::PointF q : points)
+            if (DistanceToSegment(q, vertices[k - 1], vertices[k]) < limit)
+                return true;
+    return false;
+}
+
+} // namespace offset_test

@@ -1,0 +1,16 @@
+// The crossing search and the distance test as plain loops over every
+// pair, with nodes inserted into a sorted list behind equal ones: the
+// references the indexed forms must match exactly.
+#pragma once
+
+#include "offset/crossings.h"
+
+#include <span>
+#include <vector>
+
+namespace offset_test {
+
+std::vector<CrossingNode> PlainCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side);
+bool PlainPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance);
+
+} // namespace offset_test
