@@ -72,7 +72,7 @@ protected:
     {
         ToolTest::SetUp();
         sim::SimPtyPort::Options replugging;
-        replugging.replug_after_restart = std::chrono::milliseconds(300);
+        replugging.replug_after_restart = std::chrono::milliseconds(500);
         com3_ = std::make_unique<tooltest::SimDevice>(folder_.path(), 3, tooltest::kSharedSequence);
         com4_ = std::make_unique<tooltest::SilentPort>(folder_.path(), 4);
         com5_ = std::make_unique<tooltest::SimDevice>(folder_.path(), 5, tooltest::kSharedSequence,
