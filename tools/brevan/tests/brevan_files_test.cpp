@@ -96,6 +96,8 @@ TEST_F(BrevanFiles, SaveIntoAnUnwritableFolderFailsAndOpenNeedsWriteAccess)
         while (std::fgets(chunk, sizeof chunk, child) != nullptr)
             output += chunk;
         const int status = ::pclose(child);
+        if (output.find("[==========]") == std::string::npos)
+            GTEST_SKIP() << "the test program cannot run as nobody: " << output;
         EXPECT_EQ(status, 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         return;
