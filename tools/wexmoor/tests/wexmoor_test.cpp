@@ -333,8 +333,9 @@ TEST(WexmoorTcp, AfterAnIpUpdateTheWaitLastsUntilEsc)
     EXPECT_EQ(controller.violations(), std::vector<std::string>{});
 }
 
-TEST(WexmoorScreens, AboutAndPasswordDialogs)
+TEST(WexmoorScreens, MainAndAbout)
 {
+    ztest::ComFolder empty; // the probe sees no device of this machine
     qm::wexmoor::WexmoorDialog dialog(kFast);
     dialog.show();
     qm::ui::SaveScreenshot(dialog, QStringLiteral("wexmoor_main"));
