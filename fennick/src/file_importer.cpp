@@ -2,6 +2,8 @@
 
 #include "ai_reader.h"
 #include "dst_reader.h"
+#include "dxf_colours.h"
+#include "dxf_reader.h"
 #include "file_bytes.h"
 #include "plt_reader.h"
 
@@ -102,10 +104,24 @@ ImportResult CFileImporter::LoadBytes(ImportFormat format, std::span<const std::
     case ImportFormat::Plt: return LoadPlt(data);
     case ImportFormat::Dst: return LoadDst(data);
     case ImportFormat::Ai: return LoadAi(data);
-    case ImportFormat::Dxf: // the DXF reader is not part of the library yet
+    case ImportFormat::Dxf: return LoadDxf(data);
     case ImportFormat::Unknown: break;
     }
     return {};
+}
+
+ImportResult CFileImporter::LoadDxf(std::span<const std::uint8_t> data, Offset* origin)
+{
+    DxfDrawing drawing = CDxfReader().Read(data);
+    // Group g gets the colour of its colour number as entry g - 1.
+    std::vector<std::uint32_t> colours;
+    ForEachGroup(drawing.groups.get(), [&](PathLayer& group) {
+        colours.push_back(AciToRgb(group.layer));
+        group.layer = static_cast<std::int16_t>(colours.size());
+    });
+    if (origin != nullptr)
+        *origin = {drawing.offsetX, drawing.offsetY};
+    return MakeResult(std::move(drawing.groups), colours);
 }
 
 ImportResult CFileImporter::LoadPlt(std::span<const std::uint8_t> data)

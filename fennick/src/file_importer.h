@@ -29,6 +29,15 @@ public:
     // The same for bytes already in memory.
     static ImportResult LoadBytes(ImportFormat format, std::span<const std::uint8_t> data);
 
+    // A DXF drawing; the groups get the colours of their colour numbers and
+    // are numbered 1..n. The offset that moved the drawing to the origin is
+    // stored through origin when given.
+    struct Offset {
+        double x = 0.0;
+        double y = 0.0;
+    };
+    static ImportResult LoadDxf(std::span<const std::uint8_t> data, Offset* origin = nullptr);
+
 private:
     static ImportResult LoadPlt(std::span<const std::uint8_t> data);
     static ImportResult LoadDst(std::span<const std::uint8_t> data);

@@ -296,5 +296,119 @@ TEST(AiSamples, IndependentWriterGivesOneGroupPerColourAtItsOwnNumbers)
     impReleaseFile();
 }
 
+
+// ---- DXF
+
+struct KindCounts {
+    int lines = 0, points = 0, arcs = 0, circles = 0;
+    bool operator==(const KindCounts&) const = default;
+};
+
+// Objects by kind: single-segment polylines are lines, flagged ones points.
+KindCounts CountKinds(const ImportResult& r)
+{
+    KindCounts counts;
+    const PathLayer* group = r.layers;
+    if (group == nullptr)
+        return counts;
+    do {
+        const PathObject* o = group->objects;
+        do {
+            if (o->kind == PATH_ARC)
+                ++counts.arcs;
+            else if (o->kind == PATH_ELLIPSE)
+                ++counts.circles;
+            else if (o->closed == 1)
+                ++counts.points;
+            else if (o->segments->next == o->segments)
+                ++counts.lines;
+            o = o->next;
+        } while (o != group->objects);
+        group = group->next;
+    } while (group != r.layers);
+    return counts;
+}
+
+TEST(DxfSamples, EveryFileImportsWellFormed)
+{
+    SKIP_WITHOUT_SAMPLES();
+    for (const fs::path& file : SampleFiles("dxf")) {
+        Imported imported(ImportFormat::Dxf, file);
+        EXPECT_EQ(test::CheckResult(imported.result), "") << file;
+        EXPECT_LE(imported.result.colourCount, 255) << file;
+        const std::string name = file.filename().string();
+        // Binary files, an empty ENTITIES section, and two splines (not read yet).
+        const bool empty = name.starts_with("bin_dxf") || file.extension() == ".dxfb" ||
+                           name == "Minimal_DXF_AC1009.dxf" || name == "no_layouts.dxf";
+        EXPECT_EQ(imported.result.layers == nullptr, empty) << file;
+        if (imported.result.layers == nullptr)
+            continue;
+        const Box box = Bounds(imported.result);
+        EXPECT_EQ(box.minX, 0.0) << file;
+        EXPECT_EQ(box.minY, 0.0) << file;
+    }
+}
+
+TEST(DxfSamples, EntityCountsOfTheSampleReadme)
+{
+    SKIP_WITHOUT_SAMPLES();
+    struct Case {
+        const char* file;
+        KindCounts counts;
+    } cases[] = {
+        {"issue1106.dxf", {.lines = 5, .arcs = 2, .circles = 3}},
+        {"Leica_Disto_S910.dxf", {.lines = 10, .points = 11}},
+        {"recover01.dxf", {.lines = 1441}},
+        {"R12_with_trash_beyond_EOF.dxf", {.circles = 1}},
+        {"text_alignments.dxf", {.lines = 10, .circles = 32}},
+    };
+    for (const Case& c : cases) {
+        Imported imported(ImportFormat::Dxf, kSamples / "dxf" / c.file);
+        const KindCounts counts = CountKinds(imported.result);
+        EXPECT_EQ(counts.lines, c.counts.lines) << c.file;
+        EXPECT_EQ(counts.points, c.counts.points) << c.file;
+        EXPECT_EQ(counts.arcs, c.counts.arcs) << c.file;
+        EXPECT_EQ(counts.circles, c.counts.circles) << c.file;
+    }
+}
+
+TEST(DxfSamples, TheVersionLadderGivesOneDrawing)
+{
+    SKIP_WITHOUT_SAMPLES();
+    // The same drawing saved from R13 to 2018: LWPOLYLINE or POLYLINE, CR LF
+    // or LF, code pages or UTF-8, the rings agree.
+    const std::vector<std::string> reference = [] {
+        Imported first(ImportFormat::Dxf, kSamples / "dxf/example_2000.dxf");
+        std::vector<std::string> lines;
+        for (const auto& o : test::Flatten(first.result.layers))
+            lines.push_back(std::to_string(o.group) + " " + std::to_string(o.kind) + " " +
+                            std::to_string(o.segments.size()));
+        return lines;
+    }();
+    ASSERT_GT(reference.size(), 3000u);
+    for (const char* name : {"example_r13.dxf", "example_r14.dxf", "example_2004.dxf", "example_2007.dxf",
+                             "example_2010.dxf", "example_2013.dxf", "example_2018.dxf"}) {
+        Imported imported(ImportFormat::Dxf, kSamples / "dxf" / name);
+        std::vector<std::string> lines;
+        for (const auto& o : test::Flatten(imported.result.layers))
+            lines.push_back(std::to_string(o.group) + " " + std::to_string(o.kind) + " " +
+                            std::to_string(o.segments.size()));
+        EXPECT_EQ(lines, reference) << name;
+    }
+}
+
+TEST(DxfSamples, ThroughTheExportsByExtension)
+{
+    SKIP_WITHOUT_SAMPLES();
+    const ImportResult* r = impLoadFile((kSamples / "dxf/POLI-ALL210_12.DXF").c_str(), 1016.0);
+    EXPECT_EQ(test::CheckResult(*r), "");
+    EXPECT_NE(r->layers, nullptr);
+    EXPECT_EQ(impReleaseFile(), 1);
+    r = impLoadFile((kSamples / "dxf/bin_dxf_r12.dxf").c_str(), 1016.0);
+    EXPECT_EQ(r->layers, nullptr);
+    EXPECT_EQ(r->colourCount, 0);
+    EXPECT_EQ(impReleaseFile(), 1);
+}
+
 } // namespace
 } // namespace fennick

@@ -37,6 +37,17 @@ Value ValueWithLink(ControllerHandle handle, Value neutral, Body&& body) noexcep
     }
 }
 
+// A value export over a query that fills value and returns a code: the
+// value on success, failure for an invalid handle or a failed query.
+template <typename Value, typename Query>
+Value QueryWithLink(ControllerHandle handle, Value failure, Query&& query) noexcept
+{
+    return ValueWithLink(handle, failure, [&](ControllerLink& link) {
+        Value value{};
+        return query(link, value) == LINK_OK ? value : failure;
+    });
+}
+
 // Runs a body that needs no handle; 6 on exhaustion.
 template <typename Body>
 int Guarded(Body&& body) noexcept

@@ -118,6 +118,34 @@ static void maintenance_checks(void)
     expect(s == 0x7777 && i == -1 && mac[0] == 'u', "outputs untouched");
 }
 
+/* One Motion_ and MSetting_ export of each result convention on no handle. */
+static void motion_checks(void)
+{
+    int32_t positions[2] = {-1, -1};
+    uint16_t value = 0x7777;
+    unsigned char flag = 0x77;
+    const uint8_t axes[2] = {0, 1};
+    const int32_t targets[2] = {100, -200};
+
+    BAD(Motion_Vmove_SetSpeed(NULL, 0, 94117));
+    BAD(Motion_GetAllPulsePositon(NULL, positions));
+    BAD(Motion_HandWheel_GetConfig(NULL, 0, &value, &flag));
+    BAD(Motion_Liner_LineN(NULL, 1, 1000, 0, 2, axes, targets, 0));
+    expect(positions[0] == -1 && value == 0x7777 && flag == 0x77, "Motion_ outputs untouched");
+    expect(Motion_GetPulsePositon(NULL, 0) == 0, "Motion_GetPulsePositon");
+    expect(Motion_CheckDown(NULL, 0) == 0, "Motion_CheckDown");
+    expect(Motion_Vmove_GetDir(NULL, 0) == 0, "Motion_Vmove_GetDir");
+    expect(Motion_Liner_GetState(NULL, 0) == 1, "Motion_Liner_GetState");
+    expect(Motion_Liner_GetRemainBufferSpace(NULL, 0) == 0, "Motion_Liner_GetRemainBufferSpace");
+    expect(MSetting_GetAcceleration(NULL, 1) == -1, "MSetting_GetAcceleration");
+    expect(MSetting_GetZeroDir(NULL, 1) == 0xFF, "MSetting_GetZeroDir");
+    expect(MSetting_GetIfScurve(NULL, 1) == 1, "MSetting_GetIfScurve");
+    expect(MSetting_GetIfEMGValid(NULL) == 1, "MSetting_GetIfEMGValid");
+    BAD(MSetting_SetAcceleration(NULL, 1, 5));
+    BAD(MSetting_SetIfEMGValid(NULL, 1));
+    expect(MSetting_SetIfSoftLimition(NULL, 0, 1) == 1, "MSetting_SetIfSoftLimition");
+}
+
 int main(void)
 {
     ControllerHandle h = (ControllerHandle)0;
@@ -146,6 +174,7 @@ int main(void)
 
     machine_checks();
     maintenance_checks();
+    motion_checks();
 
     if (failures == 0)
         printf("C interface checks passed\n");

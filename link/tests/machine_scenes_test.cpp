@@ -6,6 +6,7 @@
 
 #include "link_registry.h"
 #include "machine_fixture.h"
+#include "malformed_requests.h"
 #include "machine_outputs.h"
 #include "message_builders.h"
 
@@ -410,12 +411,7 @@ INSTANTIATE_TEST_SUITE_P(Over, Machine, ztest::kBothTransports, ztest::transport
 // below is a violation and is refused.
 TEST(MachineSimulator, MalformedRequestsAreViolations)
 {
-    struct Case {
-        const char* what;
-        std::uint16_t code;
-        const char* payload;
-    };
-    const Case cases[] = {
+    ztest::expect_each_a_violation({
         {"vector piece of no points", 1109, "00 00 03 00"},
         {"vector piece of no axes", 1109, "00 01 00 00 00 00 A0 40"},
         {"vector piece one float short", 1109, "00 01 03 00 00 00 A0 40 00 00 80 3F"},
@@ -426,28 +422,7 @@ TEST(MachineSimulator, MalformedRequestsAreViolations)
         {"clearing with a password", 1162, "01 00 00 00 FF 00"},
         {"step move one byte short", 1080, "00 00 20 41 00"},
         {"PWM write one byte long", 1126, "01 00 00 00 29 00 00"},
-    };
-    sim::SimController controller;
-    sim::SimStore store(controller);
-    sim::SimMachine machine(controller);
-    sim::SimTcpServer server(controller);
-    zentrac::seams::set_tcp_port(server.port());
-    ControllerHandle handle = nullptr;
-    ASSERT_EQ(QMXOpenEth("127.0.0.1", &handle), 0);
-    zentrac::LinkRef link = zentrac::FindLink(handle);
-    std::size_t seen = 0;
-    for (const Case& c : cases) {
-        const sim::Bytes payload = sim::from_hex(c.payload);
-        EXPECT_NE(zentrac::SendBytesCommand(*link, c.code, payload.data(), payload.size()), 0) << c.what;
-        const std::size_t now =
-            controller.violations().size() + store.violations().size() + machine.violations().size();
-        EXPECT_EQ(now, seen + 1) << c.what;
-        seen = now;
-    }
-    link.reset();
-    QMXClose(handle);
-    server.stop();
-    zentrac::seams::reset();
+    });
 }
 
 } // namespace

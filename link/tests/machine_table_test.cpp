@@ -2,10 +2,7 @@
 // the message the simulator receives (transcribed from the message layouts),
 // a canned reply and the outputs; then each export on a silent controller
 // and with no handle.
-#include <cstdio>
-#include <functional>
-
-#include "machine_outputs.h"
+#include "export_table.h"
 #include "test_hex.h"
 #include "transfer_fixture.h"
 
@@ -13,20 +10,9 @@ namespace {
 
 using ztest::hex;
 using ztest::Outputs;
+using ztest::Call;
+using ztest::Row;
 using ztest::Transport;
-
-using Call = std::function<int(ControllerHandle, Outputs&)>;
-
-struct Row {
-    const char* name;
-    Call call;
-    const char* message; // from the length field, "ss ss" for the sequence; "" sends nothing
-    const char* reply;   // data of the canned reply
-    int result;
-    const char* outputs;
-    int silent = LINK_ERR_NO_REPLY;
-    int no_handle = LINK_ERR_BAD_HANDLE;
-};
 
 constexpr int kNS = LINK_ERR_NOT_SUPPORTED;
 const char* const kStates = "01 02 03 04 05 06 07 08 09 0A 0B 0C 0D";
@@ -189,73 +175,23 @@ const std::vector<Row>& rows()
     return table;
 }
 
-// The message of a row with the sequence number filled in.
-std::string message_with(const char* message, std::uint16_t sequence)
-{
-    std::string text(message);
-    char s[8];
-    std::snprintf(s, sizeof s, "%02X %02X", sequence & 0xFF, sequence >> 8);
-    const auto at = text.find("ss ss");
-    return at == std::string::npos ? text : text.replace(at, 5, s);
-}
-
-std::uint16_t code_of(const char* message)
-{
-    const sim::Bytes m = sim::from_hex(message_with(message, 0));
-    return static_cast<std::uint16_t>(m[2] | (m[3] << 8));
-}
-
 class ExportTable : public ztest::TransferTest {};
 
 TEST_P(ExportTable, EachExportSendsItsMessageAndTakesItsReply)
 {
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        const std::size_t before = controller_.requests().size();
-        if (row.message[0] != '\0') {
-            const sim::Bytes data = sim::from_hex(row.reply);
-            controller_.set_command(code_of(row.message), {0, [data](sim::ControllerModel&, const sim::Request&) {
-                return sim::Answer{0, data};
-            }});
-        }
-        Outputs out;
-        EXPECT_EQ(row.call(handle_, out), row.result);
-        EXPECT_EQ(out.changed(), row.outputs);
-        const auto log = controller_.requests();
-        if (row.message[0] == '\0') {
-            EXPECT_EQ(log.size(), before);
-            continue;
-        }
-        ASSERT_EQ(log.size(), before + 1);
-        const sim::Bytes& raw = log.back().raw;
-        ASSERT_GE(raw.size(), 10u);
-        EXPECT_EQ(hex(std::span(raw).subspan(2, raw.size() - 4)), message_with(row.message, log.back().sequence));
-    }
+    ztest::expect_rows(controller_, handle_, rows());
 }
 
 TEST_P(ExportTable, WithoutAHandleEachExportFailsAndLeavesItsOutputs)
 {
-    const std::size_t before = controller_.requests().size();
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        Outputs out;
-        EXPECT_EQ(row.call(nullptr, out), row.no_handle);
-        EXPECT_EQ(out.changed(), "");
-    }
-    EXPECT_EQ(controller_.requests().size(), before);
+    ztest::expect_rows_without_handle(controller_, rows());
 }
 
-// Frames of the reading notes, whole: the sequence each was taken at, then
+// Whole frames: the sequence each was taken at, then
 // the frame with its checksum.
 TEST_P(ExportTable, GoldenFramesHold)
 {
-    struct Golden {
-        const char* name;
-        Call call;
-        std::uint16_t sequence;
-        const char* frame;
-    };
-    const Golden goldens[] = {
+    const std::vector<ztest::Golden> goldens = {
         {"QMXVectMoveLine2", [](auto h, auto&) { return QMXVectMoveLine2(h, 3, 30.0, 1, 10.0, 5.0, 0); }, 10,
          "08 46 16 00 55 04 0A 00 00 01 0A 00 00 00 A0 40 00 00 20 41 00 00 F0 41 64 74"},
         {"QMXGetPosition", [](auto h, auto& o) { return QMXGetPosition(h, 255, o.d); }, 16,
@@ -267,15 +203,7 @@ TEST_P(ExportTable, GoldenFramesHold)
         {"QMXGetHardwareId", [](auto h, auto& o) { return QMXGetHardwareId(h, &o.s[0]); }, 19,
          "08 46 06 00 26 04 13 00 21 B6"},
     };
-    for (const Golden& g : goldens) {
-        SCOPED_TRACE(g.name);
-        // The golden frame's own checksum is right.
-        EXPECT_EQ(ztest::with_sequence(g.frame, g.sequence), g.frame);
-        Outputs out;
-        g.call(handle_, out);
-        const auto log = controller_.requests();
-        EXPECT_EQ(hex(log.back().raw), ztest::with_sequence(g.frame, log.back().sequence));
-    }
+    ztest::expect_goldens(controller_, handle_, goldens);
     // The position reply of 1.5, -2 and 0.25, and the hardware id 241.
     EXPECT_EQ(hex(sim::encode_reply(1090, 16, 0, sim::from_hex(kThreeFloats))),
               "08 46 16 00 42 04 10 00 00 00 00 00 00 00 C0 3F 00 00 00 C0 00 00 80 3E 87 97");
@@ -290,15 +218,7 @@ class SilentTable : public ztest::TransferTest {};
 
 TEST_P(SilentTable, OnASilentControllerEachExportFailsAndLeavesItsOutputs)
 {
-    ASSERT_EQ(QMXSetTimeOut(handle_, 50), 0);
-    for (const Row& row : rows()) {
-        SCOPED_TRACE(row.name);
-        if (row.message[0] != '\0')
-            controller_.script(code_of(row.message), {sim::Fault::Kind::Silent});
-        Outputs out;
-        EXPECT_EQ(row.call(handle_, out), row.silent);
-        EXPECT_EQ(out.changed(), "");
-    }
+    ztest::expect_rows_silent(controller_, handle_, rows());
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, SilentTable, ::testing::Values(Transport::Tcp), ztest::transport_name);

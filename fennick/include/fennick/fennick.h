@@ -1,5 +1,6 @@
-/* Fennick: reads AI, PLT (HPGL) and DST drawings into work-path rings. It
- * does not read DXF files yet: a ".dxf" path gives the empty result.
+/* Fennick: reads AI, DXF, PLT (HPGL) and DST drawings into work-path rings.
+ * DXF is read in its text form; its blocks, splines, ellipses and multilines
+ * are not read yet.
  *
  * impLoadFile frees the previous result, reads the file named by path (the
  * extension after the last '.' chooses the reader) and returns the library's

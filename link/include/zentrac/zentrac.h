@@ -121,5 +121,7 @@ ZENTRAC_API int QMXModbus_Set4x(ControllerHandle handle, uint16_t start, uint16_
 #include "zentrac/zentrac_transfers.h"
 #include "zentrac/zentrac_machine.h"
 #include "zentrac/zentrac_maintenance.h"
+#include "zentrac/zentrac_motion.h"
+#include "zentrac/zentrac_msetting.h"
 
 #endif /* ZENTRAC_ZENTRAC_H */

@@ -53,6 +53,9 @@ void SimMachine::install_commands()
     install_vector_commands();
     install_io_commands();
     install_identity_commands();
+    install_motion_commands();
+    install_liner_commands();
+    install_parameter_commands();
     // The state byte is a poll.
     install(1000, 6, [this](MachineCall& c) {
         advance(c.machine, c.controller);
@@ -86,6 +89,24 @@ void run_vector_point(MachineState& machine, float pulses_per_unit)
         set_axis_position(a, point.positions[at - 1], pulses_per_unit);
     }
     v.run_length += static_cast<float>(std::sqrt(squares));
+}
+
+// Runs the next entry of the interpolation buffer: its axes reach their ends.
+void run_liner_entry(MachineState& machine, float pulses_per_unit)
+{
+    SimLiner& l = machine.liner;
+    if (!l.started || l.paused || l.queue.empty())
+        return;
+    const LinerEntry entry = l.queue.front();
+    l.queue.pop_front();
+    l.mark = entry.mark;
+    for (std::size_t i = 0; i < entry.axes.size() && i < entry.positions.size(); ++i) {
+        if (entry.axes[i] >= kMachineAxes)
+            continue;
+        SimAxis& a = machine.axes[entry.axes[i]];
+        a.pulses = entry.positions[i];
+        a.position = static_cast<float>(entry.positions[i]) / pulses_per_unit;
+    }
 }
 
 } // namespace
@@ -127,6 +148,7 @@ void SimMachine::advance(MachineState& machine, ControllerModel& controller) con
         (controller.state == kStateEdging || controller.state == kStateCliping))
         controller.state = kStateIdle;
     run_vector_point(machine, options_.pulses_per_unit);
+    run_liner_entry(machine, options_.pulses_per_unit);
 }
 
 } // namespace sim

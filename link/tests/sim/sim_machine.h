@@ -4,11 +4,13 @@
 // commands that drive and read them.
 //
 // Time passes by polls: every request that asks how the machine is doing
-// (state 1000, check-down 1084, home-moving 1086, vector state 1103) first
+// (state 1000, check-down 1084 and 3, home-moving 1086 and 37, vector state
+// 1103, interpolation state 48 and check-down 49) first
 // advances the machine by one step. A step move ends after `polls` steps,
 // homing after `polls` steps (the state byte is 2 meanwhile), the frame
 // trace after `polls` steps (state 22, or 21 for the clip box); a jog runs
-// until it is stopped; the vector buffer runs one point a step.
+// until it is stopped; the vector buffer runs one point a step, the
+// interpolation buffer one entry a step once started.
 //
 // SimMachine installs its commands into a SimController, as SimStore does.
 // Its handlers run under the controller's lock and take the machine's own
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "sim_controller.h"
+#include "sim_motion.h"
 
 namespace sim {
 
@@ -52,6 +55,7 @@ struct SimAxis {
     int direction = 1;       // of a jog: +1 or -1
     bool paused = false;     // 1115 holds the axis until its next move or stop
     std::array<std::uint8_t, kAxisStateBytes> states{}; // the 1130 bytes; byte 0 is home
+    DirectAxis direct;       // the direct motion commands' registers
 };
 
 struct SimLaser {
@@ -126,6 +130,9 @@ struct MachineState {
     SimVector vector;
     SimIo io;
     SimIdentity identity;
+    SimLiner liner;
+    SimCompare compare;
+    ParameterTable parameters;
 };
 
 // What a handler works on: the machine, the controller's model (state byte,
@@ -170,6 +177,9 @@ private:
     void install_vector_commands();
     void install_io_commands();
     void install_identity_commands();
+    void install_motion_commands();
+    void install_liner_commands();
+    void install_parameter_commands();
 
     SimController& controller_;
     Options options_;

@@ -3,93 +3,19 @@
 #include <algorithm>
 #include <bit>
 
+#include "sim_answers.h"
 #include "sim_bytes.h"
 #include "sim_machine.h"
 
 namespace sim {
 namespace {
 
-constexpr std::uint8_t kStateHoming = 2;
 constexpr std::uint8_t kStateCliping = 21;
 constexpr std::uint8_t kStateEdging = 22;
-
-Answer status(std::int32_t s)
-{
-    return Answer{s, {}};
-}
-
-Answer byte_answer(std::uint8_t v)
-{
-    return Answer{0, Bytes{v}};
-}
-
-Answer u16_answer(std::uint16_t v)
-{
-    Answer a;
-    add16(a.data, v);
-    return a;
-}
-
-Answer int_answer(std::int32_t v)
-{
-    Answer a;
-    add32(a.data, static_cast<std::uint32_t>(v));
-    return a;
-}
-
-Answer float_answer(float v)
-{
-    Answer a;
-    add_float(a.data, v);
-    return a;
-}
-
-const Bytes& payload(const MachineCall& c)
-{
-    return c.request.payload;
-}
-
-// The axis a request names: one the controller has.
-bool known_axis(const MachineCall& c, std::uint8_t axis)
-{
-    return axis < c.controller.axis_count && axis < kMachineAxes;
-}
-
-// Applies f to the axis, or to every axis for 255; false for an unknown axis.
-template <typename F>
-bool each_axis(MachineCall& c, std::uint8_t axis, F f)
-{
-    if (axis == kEveryAxis) {
-        for (std::size_t i = 0; i < c.controller.axis_count && i < kMachineAxes; ++i)
-            f(c.machine.axes[i]);
-        return true;
-    }
-    if (!known_axis(c, axis))
-        return false;
-    f(c.machine.axes[axis]);
-    return true;
-}
-
-// One 32-bit value per axis of the controller.
-template <typename Value>
-Answer per_axis(const MachineCall& c, Value value)
-{
-    Answer a;
-    for (std::size_t i = 0; i < c.controller.axis_count && i < kMachineAxes; ++i)
-        add32(a.data, value(c.machine.axes[i]));
-    return a;
-}
 
 std::uint32_t float_bits(float v)
 {
     return std::bit_cast<std::uint32_t>(v);
-}
-
-void stop_axis(SimAxis& a)
-{
-    a.motion = SimAxis::Motion::Still;
-    a.polls_left = 0;
-    a.paused = false;
 }
 
 void stop_vector(SimVector& v)
@@ -169,17 +95,7 @@ void SimMachine::install_axis_commands()
             return status(kStatusNoSuchAxis);
         return byte_answer(c.machine.axes[axis].motion == SimAxis::Motion::Still ? 1 : 0);
     });
-    install(1085, 7, [polls](MachineCall& c) {
-        const bool known = each_axis(c, payload(c)[0], [&](SimAxis& a) {
-            a.motion = SimAxis::Motion::Homing;
-            a.polls_left = polls;
-            a.paused = false;
-        });
-        if (!known)
-            return status(kStatusNoSuchAxis);
-        c.controller.state = kStateHoming;
-        return Answer{};
-    });
+    install(1085, 7, [polls](MachineCall& c) { return start_homing(c, polls); });
     install(1086, 7, [this](MachineCall& c) {
         advance(c.machine, c.controller);
         const std::uint8_t axis = payload(c)[0];

@@ -2,6 +2,8 @@
 
 #include "convert/import_file.h"
 
+#include <cmath>
+
 using namespace document_test;
 
 namespace {
@@ -63,6 +65,14 @@ TEST_F(DocumentTest, OpenRegistersTheColoursAndTakesTheFileLayers)
 
 class ImportTest : public DocumentTest {
 protected:
+    // The imported shapes lie centred on the work table with this size.
+    static void ExpectCentredOnTable(const qm::RectF& r, float width, float height)
+    {
+        EXPECT_NEAR(r.width, width, 1e-3f);
+        EXPECT_NEAR(r.height, height, 1e-3f);
+        EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
+        EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    }
     static ImportChoice Choose(const fs::path& path, CShapeList* preview = nullptr, const fs::path& previewPath = {})
     {
         ImportChoice c;
@@ -88,11 +98,7 @@ TEST_F(ImportTest, PltUnitsBecomeMillimetresSelectedAndCentred)
     ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
     ASSERT_EQ(doc->Shapes().GetCount(), 2u);
     const CShape& imported = *doc->Shapes().GetTail();
-    const qm::RectF r = imported.GetBoundsF();
-    EXPECT_NEAR(r.width, 25.4f, 1e-3f);
-    EXPECT_NEAR(r.height, 12.7f, 1e-3f);
-    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
-    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    ExpectCentredOnTable(imported.GetBoundsF(), 25.4f, 12.7f);
     EXPECT_EQ(doc->Selection().GetChildren().GetCount(), 1u);
     EXPECT_TRUE(imported.IsSelected());
     EXPECT_NE(dialogs.filter.find("|*.ai;*.dxf;*.plt;*.dst;*.bmp;*.gif;*.jpg;*jpe;*.jpeg;*.las|"), std::string::npos);
@@ -143,6 +149,67 @@ TEST_F(ImportTest, PreviewShapesOfTheChosenFileAreTakenAndDxfLinesUnited)
     EXPECT_FLOAT_EQ(points.back().y - points.front().y, 10.0f);
 }
 
+// An ENTITIES-only DXF file of the given entity pairs.
+std::string DxfFile(const std::vector<std::pair<int, std::string>>& entities)
+{
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    for (const auto& [code, value] : entities)
+        text += std::to_string(code) + "\n" + value + "\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+bool ClosedOutline(const CShape& shape)
+{
+    const auto figures = shape.GetPath().Figures();
+    return figures.size() == 1 && figures.front().closed;
+}
+
+TEST_F(ImportTest, FourDxfLinesBecomeOneClosedRectangle)
+{
+    // The third line runs against the others.
+    const fs::path dxf = WriteText("rectangle.dxf", DxfFile({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "40"}, {21, "0"},
+                                                             {0, "LINE"}, {10, "40"}, {20, "0"}, {11, "40"}, {21, "25"},
+                                                             {0, "LINE"}, {10, "0"}, {20, "25"}, {11, "40"}, {21, "25"},
+                                                             {0, "LINE"}, {10, "0"}, {20, "25"}, {11, "0"}, {21, "0"}}));
+    dialogs.choice = Choose(dxf);
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    ASSERT_EQ(doc->Shapes().GetCount(), 1u);
+    const CShape& rectangle = *doc->Shapes().GetHead();
+    EXPECT_TRUE(ClosedOutline(rectangle));
+    ExpectCentredOnTable(rectangle.GetBoundsF(), 40.0f, 25.0f);
+}
+
+TEST_F(ImportTest, DxfSlotsDrawnBothWaysAreClosedAndTheirArcsBulgeOutwards)
+{
+    // A 10 x 4 slot with round ends, counter-clockwise with bulges 1 and
+    // clockwise with bulges -1; each end's arc passes 2 beyond its side.
+    const fs::path dxf = WriteText(
+        "slots.dxf", DxfFile({{0, "LWPOLYLINE"}, {90, "4"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "10"}, {20, "0"},
+                              {42, "1"}, {10, "10"}, {20, "4"}, {10, "0"}, {20, "4"}, {42, "1"},
+                              {0, "LWPOLYLINE"}, {90, "4"}, {70, "1"}, {10, "0"}, {20, "14"}, {10, "10"}, {20, "14"},
+                              {42, "-1"}, {10, "10"}, {20, "10"}, {10, "0"}, {20, "10"}, {42, "-1"}}));
+    dialogs.choice = Choose(dxf);
+    dialogs.dxfOk = false; // no uniting: the import alone makes the outlines
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    ASSERT_EQ(doc->Shapes().GetCount(), 2u);
+    for (const CShape* slot : doc->Shapes()) {
+        EXPECT_TRUE(ClosedOutline(*slot));
+        qm::Path flat = slot->GetPath();
+        flat.Flatten(0.001f);
+        const qm::RectF r = flat.GetBounds();
+        EXPECT_NEAR(r.width, 14.0f, 2e-3f);
+        EXPECT_NEAR(r.height, 4.0f, 2e-3f);
+        // The arcs' middle points: the ends of the slot's middle line.
+        const float middleY = r.y + r.height / 2;
+        for (float x : {r.x, r.right()}) {
+            bool reached = false;
+            for (const qm::PointF p : flat.Points())
+                reached = reached || (std::fabs(p.x - x) < 2e-3f && std::fabs(p.y - middleY) < 0.05f);
+            EXPECT_TRUE(reached) << "no arc through (" << x << ", " << middleY << ")";
+        }
+    }
+}
+
 // A 4 x 2 24-bit BMP of 1000 pixels per metre (1 mm a pixel).
 Bytes SmallBmp()
 {
@@ -183,11 +250,7 @@ TEST_F(ImportTest, ImageFileBecomesAnImageShapeOnTheTableCentre)
     ASSERT_EQ(doc->Shapes().GetCount(), 1u);
     const CShape& image = *doc->Shapes().GetHead();
     EXPECT_EQ(image.GetType(), SHAPE_IMAGE);
-    const qm::RectF r = image.GetBoundsF();
-    EXPECT_NEAR(r.width, 4.0f, 1e-3f);
-    EXPECT_NEAR(r.height, 2.0f, 1e-3f);
-    EXPECT_NEAR(r.x + r.width / 2, 450.0f, 1e-3f);
-    EXPECT_NEAR(r.y + r.height / 2, -300.0f, 1e-3f);
+    ExpectCentredOnTable(image.GetBoundsF(), 4.0f, 2.0f);
 }
 
 TEST_F(ImportTest, NothingToImportAddsNothing)

@@ -143,6 +143,10 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
     const Walk::Corner corner = walk.Turn(last, edges.front().segment, closingVertex);
     if (corner == Walk::Corner::FoldBack)
         walk.Add(last.end);
+    // The arc's end is computed from angles; far from the origin it can
+    // miss the start by more than the join tolerance, so end on it exactly.
+    if (corner == Walk::Corner::Arc)
+        walk.Add(edges.front().segment.start);
     walk.Finish();
     if (corner == Walk::Corner::Point)
         MoveStart(walk.Pieces().front(), walk.LastMeeting());

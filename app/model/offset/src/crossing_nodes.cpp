@@ -1,16 +1,19 @@
-// The crossing search: a segment grid proposes the pairs, which are then
-// tested in the order of the plain loops over outlines and segments.
+// The crossing search: a segment grid proposes the pairs; the nodes are then
+// sorted as the plain loops over outlines and segments would have sorted
+// them, equal ones in the order those loops find them.
 #include "offset/crossings.h"
 #include "offset/offset_geometry.h"
 #include "segment_grid_p.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace {
 
 using offset_detail::GridSegment;
+using offset_detail::SegmentBox;
 using offset_detail::SegmentGrid;
 
 constexpr float kEndNear = 0.001f;
@@ -25,88 +28,111 @@ struct SegmentRef {
     int segment;
 };
 
-// A pair in loop order: outline F, outline G (F itself first), then the
-// segment of F and the segment of G.
-struct PairKey {
-    int f, g, sf, sg;
-    friend bool operator<(const PairKey& a, const PairKey& b)
-    {
-        return std::tie(a.f, a.g, a.sf, a.sg) < std::tie(b.f, b.g, b.sf, b.sg);
-    }
+// A node with what orders it: its parameter along its segment, then the
+// pair that found it in the order of the loops (outline F, outline G with F
+// itself first, F's segment, G's segment), then F's node before G's.
+struct FoundNode {
+    CrossingNode node;
+    double parameter;
+    std::tuple<int, int, int, int, int> found;
 };
+
+bool ParameterLess(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+
+bool NodeLess(const FoundNode& a, const FoundNode& b)
+{
+    if (a.node.outline != b.node.outline)
+        return a.node.outline < b.node.outline;
+    if (a.node.segment != b.node.segment)
+        return a.node.segment < b.node.segment;
+    if (ParameterLess(a.parameter, b.parameter))
+        return true;
+    if (ParameterLess(b.parameter, a.parameter))
+        return false;
+    return a.found < b.found;
+}
 
 double Extent(std::span<const std::vector<qm::PointF>> outlines)
 {
     double e = 0.0;
     for (const auto& o : outlines)
         for (qm::PointF p : o)
-            e = std::fmax(e, std::fmax(std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))));
+            e = std::max({e, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
     return e;
 }
 
-// Pairs the plain loops would test and that the grid does not rule out.
-std::vector<PairKey> CandidatePairs(std::span<const std::vector<qm::PointF>> outlines)
+bool BoxesMeet(const SegmentBox& a, const SegmentBox& b, double margin)
 {
-    std::vector<GridSegment> segments;
-    std::vector<SegmentRef> refs;
-    for (int o = 0; o < static_cast<int>(outlines.size()); ++o)
-        for (int k = 0; k + 1 < static_cast<int>(outlines[o].size()); ++k) {
-            segments.push_back({outlines[o][k], outlines[o][k + 1]});
-            refs.push_back({o, k});
-        }
-    const SegmentGrid grid(segments, 1e-6 * (1.0 + Extent(outlines)), 0.0);
-    std::vector<PairKey> keys;
-    for (const auto& [i, j] : grid.CandidatePairs()) {
-        SegmentRef a = refs[i], b = refs[j];
-        if (a.outline > b.outline || (a.outline == b.outline && a.segment > b.segment))
-            std::swap(a, b);
-        if (a.outline == b.outline && b.segment < a.segment + 2)
-            continue;
-        keys.push_back({a.outline, b.outline, a.segment, b.segment});
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    return a.x0 <= b.x1 + margin && b.x0 <= a.x1 + margin && a.y0 <= b.y1 + margin && b.y0 <= a.y1 + margin;
 }
 
-bool ParameterLess(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+class CrossingSearch {
+public:
+    CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side) : outlines_(outlines), side_(side)
+    {
+        for (int o = 0; o < static_cast<int>(outlines.size()); ++o)
+            for (int k = 0; k + 1 < static_cast<int>(outlines[o].size()); ++k) {
+                segments_.push_back({outlines[o][k], outlines[o][k + 1]});
+                boxes_.push_back(offset_detail::BoxOf(segments_.back()));
+                refs_.push_back({o, k});
+            }
+    }
+
+    std::vector<CrossingNode> Run()
+    {
+        const SegmentGrid grid(segments_, 1e-6 * (1.0 + Extent(outlines_)), 0.0);
+        std::vector<std::uint32_t> lastSeen(segments_.size(), std::numeric_limits<std::uint32_t>::max());
+        for (std::uint32_t i = 0; i < segments_.size(); ++i)
+            grid.ForEachSharingCell(segments_[i], [&](std::uint32_t j) {
+                if (j <= i || lastSeen[j] == i)
+                    return;
+                lastSeen[j] = i;
+                if (BoxesMeet(boxes_[i], boxes_[j], grid.Margin()))
+                    TestPair(refs_[i], refs_[j]);
+            });
+        std::sort(found_.begin(), found_.end(), NodeLess);
+        std::vector<CrossingNode> nodes;
+        nodes.reserve(found_.size());
+        for (const FoundNode& f : found_)
+            nodes.push_back(f.node);
+        return nodes;
+    }
+
+private:
+    // a comes first in the loops: an earlier outline, or an earlier segment.
+    void TestPair(SegmentRef a, SegmentRef b)
+    {
+        if (a.outline == b.outline && b.segment < a.segment + 2)
+            return;
+        const auto& f = outlines_[a.outline];
+        const auto& g = outlines_[b.outline];
+        SegmentCrossing c;
+        if (!IntersectSegments({f[a.segment], f[a.segment + 1]}, {g[b.segment], g[b.segment + 1]}, side_, c))
+            return;
+        const bool firstAndLast = a.segment == 0 && b.segment == static_cast<int>(g.size()) - 2;
+        if (firstAndLast && Near(c.point, f.front()) && (a.outline == b.outline || Near(c.point, g.back())))
+            return;
+        Add({a.outline, a.segment, c.point, c.flag}, {a.outline, b.outline, a.segment, b.segment, 0});
+        Add({b.outline, b.segment, c.point, 1 - c.flag}, {a.outline, b.outline, a.segment, b.segment, 1});
+    }
+
+    void Add(const CrossingNode& n, std::tuple<int, int, int, int, int> found)
+    {
+        const auto& o = outlines_[n.outline];
+        found_.push_back({n, SegmentParameter({o[n.segment], o[n.segment + 1]}, n.point), found});
+    }
+
+    std::span<const std::vector<qm::PointF>> outlines_;
+    int side_;
+    std::vector<GridSegment> segments_;
+    std::vector<SegmentBox> boxes_;
+    std::vector<SegmentRef> refs_;
+    std::vector<FoundNode> found_;
+};
 
 } // namespace
 
 std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side)
 {
-    std::vector<CrossingNode> nodes;
-    for (const PairKey& k : CandidatePairs(outlines)) {
-        const auto& f = outlines[k.f];
-        const auto& g = outlines[k.g];
-        const SegmentF a{f[k.sf], f[k.sf + 1]}, b{g[k.sg], g[k.sg + 1]};
-        SegmentCrossing c;
-        if (!IntersectSegments(a, b, side, c))
-            continue;
-        const bool firstAndLast = k.sf == 0 && k.sg == static_cast<int>(g.size()) - 2;
-        if (firstAndLast && Near(c.point, f.front()) && (k.f == k.g || Near(c.point, g.back())))
-            continue;
-        nodes.push_back({k.f, k.sf, c.point, c.flag});
-        nodes.push_back({k.g, k.sg, c.point, 1 - c.flag});
-    }
-    std::vector<double> parameter(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const auto& o = outlines[nodes[i].outline];
-        parameter[i] = SegmentParameter({o[nodes[i].segment], o[nodes[i].segment + 1]}, nodes[i].point);
-    }
-    std::vector<std::size_t> order(nodes.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-        const CrossingNode &a = nodes[x], &b = nodes[y];
-        if (a.outline != b.outline)
-            return a.outline < b.outline;
-        if (a.segment != b.segment)
-            return a.segment < b.segment;
-        return ParameterLess(parameter[x], parameter[y]);
-    });
-    std::vector<CrossingNode> sorted;
-    sorted.reserve(nodes.size());
-    for (std::size_t i : order)
-        sorted.push_back(nodes[i]);
-    return sorted;
+    return CrossingSearch(outlines, side).Run();
 }

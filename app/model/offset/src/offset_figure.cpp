@@ -14,6 +14,7 @@ namespace {
 
 constexpr double kSourceDuplicate = 0.05;
 constexpr float kJoinTolerance = 0.0001f;
+constexpr float kClosingTolerance = 0.001f;
 
 // Joins the shapes; the absorbed ones are deleted.
 std::vector<CShape*> Join(const std::vector<CShape*>& shapes)
@@ -39,6 +40,16 @@ std::vector<qm::PointF> SourceVertices(const std::vector<OffsetEdge>& edges, boo
     return vertices;
 }
 
+// The offset of a closed figure is made of closed outlines: one whose ends
+// missed the join tolerance only by float rounding (far from the origin,
+// floats are 0.0001 apart) is closed.
+void CloseNearlyClosed(CShape& shape)
+{
+    const auto pts = shape.GetPath().Points();
+    if (pts.size() > 2 && EndsMatch(pts.front(), pts.back(), kClosingTolerance))
+        shape.CloseFigure();
+}
+
 } // namespace
 
 void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance, std::vector<CShape*>& results)
@@ -58,15 +69,19 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
     shapes = Join(shapes);
     SplitAtCrossings(shapes, side);
 
+    const TooCloseTest tooClose(vertices, distance);
     std::vector<CShape*> kept;
     for (CShape* s : shapes) {
-        if (IsOffsetTooClose(*s, vertices, distance))
+        if (tooClose(*s))
             delete s;
         else
             kept.push_back(s);
     }
-    for (CShape* s : Join(kept))
+    for (CShape* s : Join(kept)) {
+        if (figure.closed && !s->IsClosed())
+            CloseNearlyClosed(*s);
         results.push_back(s);
+    }
 }
 
 } // namespace offset_detail

@@ -5,9 +5,9 @@
 
 #include "path2d/geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace offset_detail {
@@ -17,13 +17,33 @@ struct GridSegment {
     qm::PointF b;
 };
 
+struct SegmentBox {
+    double x0, y0, x1, y1;
+};
+
+inline SegmentBox BoxOf(const GridSegment& s)
+{
+    return {std::min<double>(s.a.x, s.b.x), std::min<double>(s.a.y, s.b.y), std::max<double>(s.a.x, s.b.x),
+            std::max<double>(s.a.y, s.b.y)};
+}
+
 class SegmentGrid {
 public:
     // Cells are at least `minCell` wide; about one cell a segment.
     SegmentGrid(std::span<const GridSegment> segments, double margin, double minCell);
 
-    // Every pair (i < j) of segments that share a cell, once each, sorted.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> CandidatePairs() const;
+    double Margin() const { return margin_; }
+
+    // Calls f(j) for every segment j entered in a cell that `s` covers; j
+    // may come more than once.
+    template <typename F>
+    void ForEachSharingCell(const GridSegment& s, F f) const
+    {
+        ForEachCoveredCell(s, [&](std::size_t cell) {
+            for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k)
+                f(cells_[k]);
+        });
+    }
 
     // Calls f(index) for the segments of every cell that meets the box;
     // a segment may come more than once. Stops when f returns true.
@@ -44,10 +64,38 @@ public:
     }
 
 private:
-    int Column(double x) const;
-    int Row(double y) const;
+    // floor(v) within 0..last; not-a-number gives 0.
+    static int CellIndex(double v, int last)
+    {
+        if (!(v > 0))
+            return 0;
+        return v >= last ? last : static_cast<int>(v);
+    }
+    int Column(double x) const { return CellIndex((x - originX_) / cell_, columns_ - 1); }
+    int Row(double y) const { return CellIndex((y - originY_) / cell_, rows_ - 1); }
+
+    // Column by column: the part of the segment whose x lies within
+    // `margin` of the column, then its y range widened by `margin`.
     template <typename F>
-    void ForEachCoveredCell(const GridSegment& s, F f) const;
+    void ForEachCoveredCell(const GridSegment& s, F f) const
+    {
+        const SegmentBox b = BoxOf(s);
+        const double dx = static_cast<double>(s.b.x) - s.a.x, dy = static_cast<double>(s.b.y) - s.a.y;
+        const int c0 = Column(b.x0 - margin_), c1 = Column(b.x1 + margin_);
+        for (int c = c0; c <= c1; ++c) {
+            double y0 = b.y0, y1 = b.y1;
+            if (c0 != c1 && dx != 0) {
+                const double left = originX_ + c * cell_, right = left + cell_;
+                const double u0 = std::max(left - margin_, b.x0), u1 = std::min(right + margin_, b.x1);
+                const double ya = s.a.y + (u0 - s.a.x) / dx * dy, yb = s.a.y + (u1 - s.a.x) / dx * dy;
+                y0 = std::max(std::min(ya, yb), b.y0);
+                y1 = std::min(std::max(ya, yb), b.y1);
+            }
+            const int r0 = Row(y0 - margin_), r1 = Row(y1 + margin_);
+            for (int r = r0; r <= r1; ++r)
+                f(static_cast<std::size_t>(r) * columns_ + c);
+        }
+    }
 
     double margin_;
     double originX_ = 0.0;

@@ -42,10 +42,16 @@ void ReadCase(std::istringstream& words, OffsetCase& c)
             c.tolerance = std::stod(value);
         else if (key == "count")
             c.count = std::stoi(value);
-        else if (key == "orient")
-            c.orient = value;
+        else if (key == "orient") {
+            c.orient.clear();
+            std::istringstream list(value);
+            for (std::string word; std::getline(list, word, ',');)
+                c.orient.push_back(word);
+        }
         else if (key == "oracle")
             c.oracle = value == "yes";
+        else if (key == "fragments")
+            c.fragments = std::stoi(value);
         else if (key == "area")
             c.areaTolerance = std::stod(value);
         else

@@ -8,8 +8,11 @@
 //   end                          ends the figure
 //   endshape
 //   case <name> shape=<name> kind=0|1|2 corner=0|1 d=<distance>
-//        tol=<distance tolerance> count=<results> orient=same|other|any
+//        tol=<distance tolerance> count=<results> orient=<o>[,<o>...]
+//        (o: same, other or any: the turn of each ring against its source,
+//        one word for all rings or one a ring in result order)
 //        oracle=yes|no area=<relative area tolerance>
+//        fragments=<open results of a closed source, and why, in a comment>
 // A case that leaves the oracle out says why in a comment above it.
 #pragma once
 
@@ -29,9 +32,10 @@ struct OffsetCase {
     float distance = 1;
     double tolerance = 0.01;
     int count = -1;
-    std::string orient = "same";
+    std::vector<std::string> orient{"same"};
     bool oracle = false;
     double areaTolerance = 0.01;
+    int fragments = 0;
 };
 
 struct Fixture {

@@ -61,16 +61,24 @@ void CheckDistances(const OffsetCase& c, const Outcome& o)
 void CheckRings(const OffsetCase& c, const Outcome& o)
 {
     const bool closedSource = !o.source.empty() && o.source.front().closed;
-    for (const Ring& r : o.results) {
-        if (!closedSource || c.orient == "any")
+    int open = 0;
+    for (std::size_t i = 0; i < o.results.size() && closedSource; ++i) {
+        const Ring& r = o.results[i];
+        if (!r.closed) {
+            ++open;
             continue;
-        EXPECT_TRUE(r.closed) << c.name;
+        }
+        // One word for all rings, or one a ring in result order.
+        const std::string want = c.orient.size() == 1 ? c.orient[0] : i < c.orient.size() ? c.orient[i] : "?";
+        if (want == "any")
+            continue;
         const double source = SignedArea(o.source.front().points), result = SignedArea(r.points);
         const bool same = (source > 0) == (result > 0);
-        EXPECT_EQ(same, c.orient == "same") << c.name;
+        EXPECT_EQ(same ? "same" : "other", want) << c.name << " ring " << i;
     }
     if (!closedSource)
         return;
+    EXPECT_EQ(open, c.fragments) << c.name;
     if (c.kind == OFFSET_OUTSIDE) {
         // Each source figure lies within one of the rings.
         for (const Ring& s : o.source) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -164,16 +165,25 @@ TEST(OffsetSmallInput, ShortSegmentsAndPointsGiveNothing)
     EXPECT_EQ(none.size(), 0u);
 }
 
-TEST(OffsetSmallInput, ClosingSegmentOfAtMost002ContributesNothing)
+TEST(OffsetSmallInput, ShortSegmentsAndShortClosingSegmentsGetNoOffset)
 {
-    // An open-looking U closed by a 0.02 gap: no offset runs along the gap.
-    const Points u{{0, 0}, {0, 30}, {30, 30}, {30, 0}, {0.02f, 0}};
-    Results out;
-    Offset(CShape(PolylinePath(u, true)), OFFSET_OUTSIDE, OFFSET_CORNER_LINE, 1, out);
-    ASSERT_GE(out.size(), 1u);
-    for (std::size_t i = 0; i < out.size(); ++i)
-        for (qm::PointF p : out[i].GetPath().Points())
-            EXPECT_FALSE(p.x > 0.5f && p.x < 29.5f && p.y < 0) << p.x << ", " << p.y;
+    struct Case {
+        const char* name;
+        Points points;
+        bool closed;
+        std::size_t edges;
+    };
+    const Case cases[] = {
+        {"segment of 0.00499", {{0, 0}, {10, 0}, {10.00499f, 0}}, false, 1},
+        {"segment of 0.00501", {{0, 0}, {10, 0}, {10.00501f, 0}}, false, 2},
+        {"closing segment of 0.02", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0.02f, 0}}, true, 4},
+        {"closing segment of 0.0201", {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0.0201f, 0}}, true, 5},
+        {"open: no closing segment", {{0, 0}, {0, 10}, {10, 10}}, false, 2},
+    };
+    for (const Case& c : cases) {
+        const auto edges = offset_detail::OffsetEdges(c.points, c.closed, 0, 1);
+        EXPECT_EQ(edges.size(), c.edges) << c.name;
+    }
 }
 
 TEST(OffsetBadInput, DistancesKindsAndImagesGiveNothing)
@@ -266,6 +276,26 @@ TEST(OffsetArcCorner, NearlyStraightCornerOfTheWrongSignGetsAStraightJoin)
             for (qm::PointF p : r.points)
                 EXPECT_LT(std::fabs(static_cast<double>(p.x) - p.y - 2 * end.x), 0.01) << p.x << ", " << p.y;
     }
+}
+
+TEST(OffsetFarOut, OutlinesOfClosedShapesStillClose)
+{
+    // Beyond 1024 mm floats lie 0.0001 apart: the closing arc's end and
+    // the ends of joined pieces may miss each other by more than the join
+    // tolerance; without the fix about one outline in twenty stayed open.
+    std::mt19937 rng(5);
+    int outlines = 0;
+    for (int round = 0; round < 1000; ++round) {
+        const CShape shape(LetterOutline(rng, 1000 + 12.0f * static_cast<float>(round % 50), 1000 + 12.0f * static_cast<float>(round / 50)));
+        Results out;
+        Offset(shape, OFFSET_OUTSIDE, OFFSET_CORNER_ARC, 0.5f, out);
+        for (std::size_t i = 0; i < out.size(); ++i)
+            if (out[i].GetPath().PointCount() > 50) {
+                EXPECT_TRUE(out[i].IsClosed()) << "outline " << round;
+                ++outlines;
+            }
+    }
+    EXPECT_GT(outlines, 900);
 }
 
 TEST(OffsetResults, AreNewShapesOfColourZero)

@@ -7,22 +7,39 @@
 
 namespace offset_test {
 
-qm::Path PolylinePath(const Points& points, bool closed)
-{
-    qm::Path path;
-    if (!points.empty())
-        path.AddLines(points);
-    if (closed)
-        path.CloseFigure();
-    return path;
-}
-
 Points Square(float x, float y, float side, bool clockwiseOnScreen)
 {
     Points p{{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
     if (!clockwiseOnScreen)
         std::reverse(p.begin() + 1, p.end());
     return p;
+}
+
+qm::Path LetterOutline(std::mt19937& rng, float cx, float cy)
+{
+    std::uniform_real_distribution<float> radius(2.5f, 5.0f), pull(-0.6f, 0.6f);
+    const int n = 10 + static_cast<int>(rng() % 20);
+    Points a;
+    for (int i = 0; i < n; ++i) {
+        const double t = 2 * 3.141592653589793 * i / n;
+        const float r = radius(rng);
+        a.push_back({cx + r * static_cast<float>(std::cos(t)), cy + r * static_cast<float>(std::sin(t))});
+    }
+    qm::Path path;
+    path.AddLines({&a[0], 1});
+    for (int i = 0; i < n; ++i) {
+        const qm::PointF p = a[i], q = a[(i + 1) % n];
+        if (i % 3 == 0) {
+            path.AddLine(p.x, p.y, q.x, q.y);
+            continue;
+        }
+        const float k = pull(rng);
+        const qm::PointF c1{p.x + (q.x - p.x) / 3 + (cx - p.x) * k, p.y + (q.y - p.y) / 3 + (cy - p.y) * k};
+        const qm::PointF c2{q.x - (q.x - p.x) / 3 + (cx - q.x) * k, q.y - (q.y - p.y) / 3 + (cy - q.y) * k};
+        path.AddBezier(p, c1, c2, q);
+    }
+    path.CloseFigure();
+    return path;
 }
 
 const CShape& Results::operator[](std::size_t i) const

@@ -2,21 +2,18 @@
 // their shapes, and geometry measures on flattened outlines.
 #pragma once
 
+#include "join_fixture.h"
 #include "path2d/path.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
-#include <memory>
-#include <ostream>
+#include <random>
 #include <vector>
-
-namespace qm {
-inline void PrintTo(const PointF& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-} // namespace qm
 
 namespace offset_test {
 
-using Points = std::vector<qm::PointF>;
+using joining_test::Points;
+using joining_test::PolylinePath;
 
 // A polyline figure: its points and whether it is closed.
 struct Ring {
@@ -24,7 +21,6 @@ struct Ring {
     bool closed = true;
 };
 
-qm::Path PolylinePath(const Points& points, bool closed);
 Points Square(float x, float y, float side, bool clockwiseOnScreen = true);
 
 // The shapes of an offset run, deleted with the list.
@@ -39,6 +35,10 @@ public:
 
     CShapeList list;
 };
+
+// A closed letter-like outline around (cx, cy), about 5 to 10 mm across:
+// lines and Bezier bowls whose handles pull in or out.
+qm::Path LetterOutline(std::mt19937& rng, float cx, float cy);
 
 // Runs OffsetShapes on the shapes.
 void Offset(const std::vector<const CShape*>& shapes, int kind, int corner, float distance, Results& out);

@@ -69,7 +69,11 @@ TEST_F(WorkThreadTest, CancelAfterTheJobEndedButBeforeTheTickGivesOne)
 {
     // Job 7 may be cancelled; this one ends at once.
     worker.Table().rows[JOB_CHECK_DATA].run = [](WorkJob&, JobState&) {};
-    dialog.pressCancel = [this](const WaitSession&) { return !worker.JobRunning(); };
+    // The first look waits for the job's end, so Cancel comes before any tick.
+    const std::uint64_t before = worker.FinishedGeneration();
+    dialog.pressCancel = [this, before](const WaitSession&) {
+        return WaitFor([&] { return worker.FinishedGeneration() > before; });
+    };
     WorkJob job;
     job.JobCode = JOB_CHECK_DATA;
     EXPECT_EQ(starter.RunWorkJob(job, false).result, 1);

@@ -3,9 +3,14 @@
 
 #include "path2d/geometry.h"
 
+#include <memory>
 #include <span>
 
 class CShape;
+
+namespace offset_detail {
+class SegmentGrid;
+}
 
 // Distance from q to the segment a-b, in doubles.
 double DistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b);
@@ -13,6 +18,24 @@ double DistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b);
 // The nearest a result may come to its source at this offset distance:
 // distance - max(0.02 x distance, 0.02).
 double TooCloseLimit(float distance);
+
+// The distance test of one source polyline, indexed once for many results.
+class TooCloseTest {
+public:
+    TooCloseTest(std::span<const qm::PointF> vertices, float distance);
+    ~TooCloseTest();
+    TooCloseTest(const TooCloseTest&) = delete;
+    TooCloseTest& operator=(const TooCloseTest&) = delete;
+
+    bool operator()(std::span<const qm::PointF> points) const;
+    // The shape's path flattened at 0.01.
+    bool operator()(const CShape& shape) const;
+
+private:
+    std::span<const qm::PointF> vertices_;
+    double limit_;
+    std::unique_ptr<offset_detail::SegmentGrid> grid_;
+};
 
 // True when some point comes nearer than TooCloseLimit to the polyline
 // through `vertices` (segment k - 1 to k).

@@ -1,0 +1,81 @@
+// The segment rules the corner walk and the crossing cut rest on.
+#include "offset/offset_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OffsetGeometry, MeetingOfOffsetLines)
+{
+    struct Case {
+        const char* name;
+        SegmentF a, b;
+        qm::PointF point;
+        int onA, onB;
+    };
+    const Case cases[] = {
+        {"inner corner, within both", {{0, 5}, {100, 5}}, {{95, 0}, {95, 100}}, {95, 5}, 0, 0},
+        {"outer corner, beyond A and before B", {{0, -5}, {100, -5}}, {{105, 0}, {105, 100}}, {105, -5}, 1, -1},
+        {"before A: a fold-back", {{10, 0}, {20, 0}}, {{5, 5}, {5, 10}}, {5, 0}, -1, -1},
+        {"beyond B: a fold-back", {{0, 0}, {10, 0}}, {{5, -10}, {5, -5}}, {5, 0}, 0, 1},
+        // Parallel lines meet at the middle of A's end and B's start.
+        {"parallel", {{0, 0}, {10, 0}}, {{12, 2}, {20, 2}}, {11, 1}, 1, -1},
+        {"antiparallel", {{0, 0}, {10, 0}}, {{10, 4}, {0, 4}}, {10, 2}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const LineMeeting m = IntersectOffsetLines(c.a, c.b);
+        EXPECT_EQ(m.point, c.point) << c.name;
+        EXPECT_EQ(m.onA, c.onA) << c.name;
+        EXPECT_EQ(m.onB, c.onB) << c.name;
+    }
+}
+
+TEST(OffsetGeometry, PositionsAndParametersOnTheDominantAxis)
+{
+    const SegmentF steep{{0, 0}, {1, 10}};
+    EXPECT_EQ(PointPositionOnSegment(steep, {50, 5}), 0); // x is not looked at
+    EXPECT_EQ(PointPositionOnSegment(steep, {0, 11}), 1);
+    EXPECT_EQ(PointPositionOnSegment(steep, {0, -1}), -1);
+    EXPECT_DOUBLE_EQ(SegmentParameter(steep, {7, 2.5f}), 0.25);
+    const SegmentF backwards{{10, 0}, {0, 1}};
+    EXPECT_EQ(PointPositionOnSegment(backwards, {-1, 0}), 1);
+    EXPECT_DOUBLE_EQ(SegmentParameter(backwards, {2.5f, 0}), 0.75);
+}
+
+TEST(OffsetGeometry, CrossingAtASegmentStartBelongsToThePreviousSegment)
+{
+    const SegmentF s{{0, 0}, {10, 0}};
+    EXPECT_FALSE(IsPointOnSegment(s, 0, 0));
+    EXPECT_TRUE(IsPointOnSegment(s, 10, 0));
+    EXPECT_TRUE(IsPointOnSegment(s, 10 + 5e-11, 0));
+    EXPECT_FALSE(IsPointOnSegment(s, 10 + 2e-10, 0));
+    EXPECT_TRUE(IsPointOnSegment(s, 2e-10, 0));
+
+    SegmentCrossing c;
+    // B starts on A: no crossing for B; A's own start: none for A.
+    EXPECT_FALSE(IntersectSegments(s, {{5, 0}, {5, 5}}, 1, c));
+    EXPECT_TRUE(IntersectSegments(s, {{5, -5}, {5, 0}}, 1, c));
+    EXPECT_FALSE(IntersectSegments(s, {{0, -5}, {0, 5}}, 1, c));
+    EXPECT_FALSE(IntersectSegments(s, {{0, 1}, {10, 1}}, 1, c)); // parallel
+}
+
+TEST(OffsetGeometry, CrossingFlagFollowsTheSide)
+{
+    const SegmentF a{{0, 0}, {10, 0}};
+    const SegmentF up{{5, 5}, {5, -5}}, down{{5, -5}, {5, 5}};
+    struct Case {
+        SegmentF b;
+        int side;
+        int flag;
+    };
+    // cross(dA, dB) > 0 for `down` (y grows), < 0 for `up`.
+    const Case cases[] = {{down, 1, 1}, {down, 0, 0}, {up, 1, 0}, {up, 0, 1}};
+    for (const Case& k : cases) {
+        SegmentCrossing c;
+        ASSERT_TRUE(IntersectSegments(a, k.b, k.side, c));
+        EXPECT_EQ(c.point, (qm::PointF{5, 0}));
+        EXPECT_EQ(c.flag, k.flag) << k.side;
+    }
+}
+
+} // namespace

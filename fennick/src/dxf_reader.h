@@ -1,0 +1,123 @@
+// DXF drawings (the text form) in one pass over the bytes: the HEADER
+// variables, the LAYER table and the entities of every ENTITIES section.
+// Each entity becomes ring objects as it is read, kept on its layer until
+// the end, when they are linked into colour groups (numbered by DXF colour)
+// and moved so that the drawing's minimum corner lies at (0, 0).
+//
+// Read: POINT, LINE, XLINE, POLYLINE (2D and 3D), LWPOLYLINE, ARC, CIRCLE.
+// Passed over: the BLOCKS section and every other entity type.
+#pragma once
+
+#include "dxf_layers.h"
+#include "dxf_names.h"
+#include "dxf_pairs.h"
+#include "ring_builder.h"
+
+#include <cstdint>
+#include <span>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace fennick {
+
+// The HEADER variables the import keeps, with the defaults of a file
+// without them.
+struct DxfHeader {
+    std::string version = "AC1014";
+    std::string codePage = "ANSI_1252";
+    int splineType = 6;
+    int splineSegments = 8;
+    double extMinX = 0.0, extMinY = 0.0;
+    double extMaxX = 1000.0, extMaxY = 1000.0;
+    double angleBase = 0.0;
+    int angleDirection = 0;
+    int angleUnits = 0; // kept only: stored angles are degrees whatever it says
+    int measurement = 1;
+    int insertionUnits = 4;
+    double lineTypeScale = 0.0;
+};
+
+struct DxfDrawing {
+    LayerRing groups;
+    // What the move to the origin took off every x and y.
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+};
+
+// One reader reads one drawing.
+class CDxfReader {
+public:
+    // Reading gives up (nothing is returned) beyond maxSegments segments.
+    explicit CDxfReader(std::size_t maxSegments = kMaxSegments) : maxSegments_(maxSegments) {}
+
+    // The drawing's groups; none for a binary DXF, a drawing without
+    // convertible entities or one larger than the segment budget. May throw
+    // std::bad_alloc; nothing is held then.
+    DxfDrawing Read(std::span<const std::uint8_t> data);
+
+    const DxfHeader& Header() const { return header_; }
+    const DxfLayers& Layers() const { return layers_; }
+
+private:
+    struct Entity; // the groups every entity type shares
+    struct Vertex {
+        double x = 0.0, y = 0.0, bulge = 0.0;
+    };
+
+    // Sections and tables.
+    void ReadSection(std::string_view name);
+    void ReadHeader();
+    void ReadHeaderVariable(std::string_view name);
+    void ReadTables();
+    void ReadLayerTable();
+    void ReadLayerEntry();
+    void ReadEntities();
+    // True at the end of a section: its (0, ENDSEC), or the next (0, SECTION),
+    // which is left to be read again.
+    bool EndsSection(const DxfPair& pair);
+    // Reads pairs up to the end of the section (or of the table).
+    void SkipSection();
+    void SkipTable();
+    void SkipEntity();
+    void SkipEntityPairs();
+    bool NextInEntity(DxfPair& pair);
+
+    // Entities.
+    void ReadEntity(std::string_view type);
+    bool ReadCommon(const DxfPair& pair, Entity& entity);
+    void ReadPoint();
+    void ReadLine(bool infinite);
+    void ReadArc(bool full);
+    void ReadLwPolyline();
+    void ReadPolyline();
+    bool ReadVertex();
+    void Keep(const Entity& entity, DxfEntityType type, OwnedObject objects);
+
+    // Geometry.
+    double Coordinate(std::string_view value) const;
+    OwnedObject ConvertPolylineRecord(std::vector<Vertex>& vertices, bool closed, bool mirrored);
+    void CountSegments(std::size_t count);
+    int LayerOf(std::string_view rawName);
+
+    DxfPairReader* pairs_ = nullptr;
+    DxfHeader header_;
+    DxfNameDecoder names_;
+    DxfLayers layers_;
+    double scale_ = 1.0;
+    int currentLayer_ = -1;
+    std::string lastRawLayer_;
+    int lastLayer_ = -1;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> layerOfRaw_;
+    std::vector<Vertex> vertices_;
+    std::size_t segments_ = 0;
+    std::size_t maxSegments_;
+};
+
+} // namespace fennick
