@@ -95,14 +95,16 @@ void SimController::handle(const Request& request, ReplyChannel& channel, bool m
 void SimController::check_request(const Request& request, bool more_pending)
 {
     char text[200];
-    const CommandSpec* spec = nullptr;
+    // The table may be changed by the test's thread: read the length under the lock.
+    std::size_t expected = 0;
     {
         std::lock_guard lock(mutex_);
-        spec = table_.find(request.code);
+        if (const CommandSpec* spec = table_.find(request.code))
+            expected = spec->request_length;
     }
-    if (spec != nullptr && spec->request_length != 0 && request.length != spec->request_length) {
+    if (expected != 0 && request.length != expected) {
         std::snprintf(text, sizeof text, "code %u: message of %u bytes, %zu expected", request.code,
-                      request.length, spec->request_length);
+                      request.length, expected);
         violation(text);
     }
     if (request.code == 0) {

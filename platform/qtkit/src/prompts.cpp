@@ -41,10 +41,6 @@ std::optional<QString> RunFileDialog(const PromptRequest& request)
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
         break;
-    case PromptKind::Folder:
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        break;
     default:
         dialog.setFileMode(QFileDialog::ExistingFile);
         break;
@@ -110,8 +106,6 @@ std::optional<QString> AskFile(const PromptRequest& request)
 {
     return Ask(request, request.kind == PromptKind::SaveFile ? PromptKind::SaveFile : PromptKind::OpenFile);
 }
-
-std::optional<QString> AskFolder(const PromptRequest& request) { return Ask(request, PromptKind::Folder); }
 
 void SetPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
 

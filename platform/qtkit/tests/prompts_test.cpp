@@ -30,13 +30,13 @@ TEST(Prompts, RecorderAnswersInOrderThenCancels)
     save.defaultSuffix = QStringLiteral("ini");
     EXPECT_EQ(qm::ui::AskFile(save), QStringLiteral("/tmp/a.ini"));
     EXPECT_EQ(qm::ui::AskPassword(ask), QStringLiteral("secret"));
-    EXPECT_EQ(qm::ui::AskFolder(ask), std::nullopt);
+    EXPECT_EQ(qm::ui::AskPassword(ask), std::nullopt); // nothing queued: a cancel
     ASSERT_EQ(recorder.Requests().size(), 5u);
     EXPECT_EQ(recorder.Requests()[0].kind, PromptKind::Integer);
     EXPECT_TRUE(recorder.Requests()[0].masked);
     EXPECT_EQ(recorder.Requests()[2].kind, PromptKind::SaveFile);
     EXPECT_EQ(recorder.Requests()[3].kind, PromptKind::Password);
-    EXPECT_EQ(recorder.Requests()[4].kind, PromptKind::Folder);
+    EXPECT_EQ(recorder.Requests()[4].kind, PromptKind::Password);
 }
 
 TEST(Prompts, ValueDialogMasksAndTakesOnlyIntegers)

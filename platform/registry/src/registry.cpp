@@ -118,6 +118,29 @@ std::vector<std::string> Registry::SubkeyNames(std::string_view root, std::strin
     return out;
 }
 
+std::vector<std::string> Registry::SortedSubkeyNames(std::string_view root, std::string_view key)
+{
+    std::vector<std::string> names = SubkeyNames(root, key);
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return text;
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+    return names;
+}
+
+bool Registry::HasKey(std::string_view root, std::string_view key)
+{
+    const std::string section = SectionName(root, key);
+    for (const std::string& name : file_.SectionNames()) {
+        if (SameText(name, section))
+            return true;
+    }
+    return !SubkeyNames(root, key).empty();
+}
+
 std::vector<std::string> Registry::ValueNames(std::string_view root, std::string_view key)
 {
     std::vector<std::string> out;

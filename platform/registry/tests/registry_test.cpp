@@ -50,6 +50,19 @@ TEST(Registry, SubkeysAndValuesAreListed)
               (std::vector<std::string>{"Recent File List", "Settings"}));
     EXPECT_EQ(reg.ValueNames(qm::kUserRoot, "Apps\\Quillmark\\Recent File List"),
               (std::vector<std::string>{"File1", "File2"}));
+    EXPECT_EQ(reg.SortedSubkeyNames(qm::kUserRoot, "Apps"), (std::vector<std::string>{"Other", "Quillmark"}));
+    EXPECT_TRUE(reg.HasKey(qm::kUserRoot, "APPS"));
+    EXPECT_TRUE(reg.HasKey(qm::kUserRoot, "Apps\\other"));
+    EXPECT_FALSE(reg.HasKey(qm::kUserRoot, "Apps\\Elsewhere"));
+}
+
+TEST(Registry, SortedWalkIgnoresCase)
+{
+    TempFolder dir;
+    qm::Registry reg(dir.Path().string());
+    for (const char* v : {"b", "A", "c10", "C1"})
+        ASSERT_TRUE(reg.SetString(qm::kUserRoot, std::string("Soft\\") + v, "x", "1"));
+    EXPECT_EQ(reg.SortedSubkeyNames(qm::kUserRoot, "soft"), (std::vector<std::string>{"A", "b", "C1", "c10"}));
 }
 
 TEST(Registry, RefusedValuesChangeNothing)

@@ -101,6 +101,10 @@ void CShape::Draw(Canvas& canvas, int columns, double columnPitch, int rows, dou
     if (IsShown() == 0)
         return;
     DrawLeadInOut(canvas);
+    const ArrayCopyPreview& copy = g_ArrayCopyPreview;
+    const bool preview = IsSelected() != 0 && (std::abs(copy.columns) > 1 || std::abs(copy.rows) > 1);
+    if (columns <= 1 && rows <= 1 && !preview)
+        return; // no copies: the outline is all
     const qm::Path device = CloneScaledPath();
     const CanvasPen green{kArrayCopyColor, 1.0f};
     if (columns > 1 || rows > 1) {
@@ -109,8 +113,7 @@ void CShape::Draw(Canvas& canvas, int columns, double columnPitch, int rows, dou
                 if (r != 0 || c != 0)
                     canvas.DrawPath(Moved(device, c * columnPitch / g_DrawScale, -r * rowPitch / g_DrawScale), green);
     }
-    const ArrayCopyPreview& copy = g_ArrayCopyPreview;
-    if (IsSelected() == 0 || (std::abs(copy.columns) <= 1 && std::abs(copy.rows) <= 1))
+    if (!preview)
         return;
     const qm::RectF unit = GetParent() != nullptr ? GetParent()->GetBoundsF() : GetBoundsF();
     const double colPitch = unit.width + copy.xGap, rowPitchCopy = unit.height + copy.yGap;

@@ -80,6 +80,20 @@ void CUndoHistory::RecordList(const CShapeList* list, int kind)
     if (list == nullptr || list->IsEmpty())
         return;
     MarkRecorded();
+    StoreList(*list, kind);
+}
+
+void CUndoHistory::RecordListKeepOrigin(const CShapeList* list, int kind)
+{
+    if (list == nullptr || list->IsEmpty())
+        return;
+    SetActiveDocumentModified(1);
+    StoreList(*list, kind);
+}
+
+void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
+{
+    const CShapeList* list = &listRef;
     const DocumentOrder order(g_ShapeList, kind == UNDO_DELETED ? list->GetCount() : 0);
     Step step;
     step.reserve(list->GetCount());

@@ -4,7 +4,7 @@
 #include "profile/file_bytes.h"
 #include "profile/number_text.h"
 #include "settings/settings_enums.h"
-#include "text_decoding.h"
+#include "language/text_decoding.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "text_decoding.h"
+#include "language/text_decoding.h"
 
 #include <cerrno>
 #include <iconv.h>

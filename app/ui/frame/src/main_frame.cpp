@@ -10,11 +10,18 @@
 #include "machine/controller_connection.h"
 #include "platform/device_watch.h"
 #include "profile/number_text.h"
+#include "view/tessel_view.h"
+#include "view/view_commands.h"
+#include "workthread/job_starter.h"
+#include "view/view_printing.h"
+#include "view/work_time_estimate.h"
+#include "qtkit/message_box.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -29,8 +36,6 @@
 
 namespace {
 
-const QColor kTableColour(240, 250, 253);
-
 Qt::ToolBarArea StartArea(int toggleId)
 {
     switch (toggleId) {
@@ -41,16 +46,41 @@ Qt::ToolBarArea StartArea(int toggleId)
     }
 }
 
-QWidget* MakeTableWidget(QWidget* parent)
-{
-    auto* table = new QWidget(parent);
-    table->setObjectName(QStringLiteral("drawingArea"));
-    table->setAutoFillBackground(true);
-    QPalette palette = table->palette();
-    palette.setColor(QPalette::Window, kTableColour);
-    table->setPalette(palette);
-    return table;
-}
+// The program's dialogs for the view's commands: none of the editing
+// dialogs is built yet; the work-time estimate is shown in a box.
+class ProgramViewDialogs final : public NoDialogs {
+public:
+    explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
+
+    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath; }
+
+    std::optional<std::string> AskExportPath() override
+    {
+        // Qt asks before a file is overwritten; no extension is added.
+        const QString path = QFileDialog::getSaveFileName(parent_, QString(), QString(),
+                                                          QStringLiteral("PLT-HPGL Plotter File (*.plt)"));
+        if (path.isEmpty())
+            return std::nullopt;
+        return path.toStdString();
+    }
+
+    void ShowMessage(const char* key) override
+    {
+        if (std::string_view(key) == "ExportFailed")
+            ShowError(parent_, QStringLiteral("The PLT file could not be written."));
+    }
+
+    void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) override
+    {
+        QString text = ControlText("SimulateTime") + QString::fromStdString(WorkTimeClockText(seconds));
+        for (int slot : skippedLayers)
+            text += QStringLiteral("\n") + QStringLiteral("Layer %1: speed, acceleration or line step is not usable").arg(slot + 1);
+        qm::ui::ShowInfo(parent_, text, InfoText("SoftTitle"));
+    }
+
+private:
+    QWidget* parent_;
+};
 
 // Schedules the command update after user input anywhere in the program.
 class InputWatcher final : public QObject {
@@ -88,11 +118,15 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
     : framework_(framework), commands_(*this), deviceHooks_(DefaultDeviceChangeHooks())
 {
     setObjectName(QStringLiteral("mainFrame"));
-    setCentralWidget(MakeTableWidget(this));
+    view_ = new CTesselView(this);
+    view_->SetPositionListener([this](double x, double y) { SetPositionText(x, y); });
+    view_->SetChangeListener([this] { commands_.ScheduleUpdate(); });
+    setCentralWidget(view_);
     BuildToolbars();
     BuildStatusBar();
     BuildDock();
     BindFrameCommands();
+    BindViewCommands();
     commands_.Translate(g_LanguageTable);
     BuildMenus();
     setWindowTitle(InfoText("SoftTitle"));
@@ -104,7 +138,7 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
         RefreshTitle();
         RefreshRecentFiles();
     });
-    framework_.Document().SetView(this);
+    framework_.Document().SetView(view_);
     RefreshTitle();
     RefreshRecentFiles();
     LoadPictures(programFolder, startedWithJobList);
@@ -324,8 +358,7 @@ void CMainFrame::OnDeviceChange()
 
 void CMainFrame::Redraw()
 {
-    if (centralWidget() != nullptr)
-        centralWidget()->update();
+    view_->Redraw();
     commands_.ScheduleUpdate();
 }
 
@@ -337,4 +370,61 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     g_ControlPanel = nullptr;
     event->accept();
+}
+
+void CMainFrame::SelectPickTool() { view_->SelectPickTool(); }
+
+void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
+
+void CMainFrame::BindViewCommands()
+{
+    viewDialogs_ = std::make_unique<ProgramViewDialogs>(this);
+    // The jobs run on the worker once the application has started it.
+    const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
+        if (starter_ == nullptr)
+            return ViewJobOutcome{};
+        WorkJob job;
+        job.JobCode = code;
+        job.Body = body;
+        const JobOutcome outcome = starter_->RunWorkJob(job, false);
+        return ViewJobOutcome{outcome.result, outcome.aborted};
+    };
+    viewCommands_ = std::make_unique<ViewCommands>(*view_, *viewDialogs_, runner);
+    viewCommands_->SetSimulationJob([this](PathLayer** ring) {
+        if (starter_ == nullptr)
+            return ViewJobOutcome{};
+        WorkJob job;
+        job.JobCode = JOB_SIMULATE;
+        const JobOutcome outcome = starter_->RunWorkJob(job, false);
+        *ring = job.SimulatePaths.release();
+        return ViewJobOutcome{outcome.result, outcome.aborted};
+    });
+    view_->SetFrozenQuery([] { return g_ModelFrozen; });
+    for (const CommandRow& row : CommandRows()) {
+        const long rgb = LayerButtonColour(row.id);
+        if (rgb >= 0)
+            viewCommands_->SetLayerColour(row.id, qm::Rgb(static_cast<std::uint8_t>(rgb >> 16),
+                                                          static_cast<std::uint8_t>(rgb >> 8),
+                                                          static_cast<std::uint8_t>(rgb)));
+    }
+    printing_ = std::make_unique<ViewPrinting>(*this);
+    commands_.Bind(cmd::kPrint, [this] { printing_->Print(view_->Geometry()); });
+    commands_.Bind(cmd::kPrintPreview, [this] { printing_->PrintPreview(view_->Geometry()); });
+    commands_.Bind(cmd::kPrintSetup, [this] { printing_->PrintSetup(); });
+    for (ViewCommand& command : viewCommands_->Table()) {
+        CommandActions::UpdateRule rule;
+        if (command.rule)
+            rule = [r = command.rule] {
+                const ViewCommandState s = r();
+                return CommandState{s.enabled, s.checked};
+            };
+        commands_.Bind(
+            command.id,
+            [this, run = command.run] {
+                view_->EndNudgeRun();
+                run();
+                commands_.ScheduleUpdate();
+            },
+            rule);
+    }
 }

@@ -229,6 +229,8 @@ void CTesselApp::StartWorker()
     // reserves it here once it runs its own executor.
     starter_ = std::make_unique<WorkerJobStarter>(*worker_, *waitHost_,
                                                   LinkHook{[] { return g_ControllerHandle; }, {}});
+    if (frame_)
+        frame_->SetJobStarter(starter_.get());
     // Lists handed over before now waited for the worker.
     if (instance_)
         instance_->SetApplier([this](const std::string& path) { ApplyHandedOverJobList(path); });
@@ -248,6 +250,8 @@ void CTesselApp::StopWorker()
 {
     if (instance_)
         instance_->SetApplier({});
+    if (frame_)
+        frame_->SetJobStarter(nullptr);
     starter_.reset();
     waitHost_.reset();
     const int code = exitCode_;

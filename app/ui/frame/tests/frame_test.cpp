@@ -93,8 +93,19 @@ TEST(Frame, EveryCommandHasItsActionAndUnboundOnesAreDisabled)
     for (const CommandRow& row : CommandRows()) {
         QAction* action = frame.findChild<QAction*>(QStringLiteral("cmd%1").arg(row.id));
         ASSERT_NE(action, nullptr) << row.id;
+        if (row.owner == CommandOwner::View && frame.Commands().HasHandler(row.id))
+            continue; // the view's update rules decide
         EXPECT_EQ(action->isEnabled(), frame.Commands().HasHandler(row.id) && (row.id < cmd::kRecentFile1 || row.id > cmd::kRecentFile1 + 3)) << row.id;
     }
+    // The view's commands on the empty drawing; those whose dialog is not
+    // built have no handler.
+    EXPECT_TRUE(frame.Commands().Action(32776)->isEnabled());
+    EXPECT_TRUE(frame.Commands().Action(32776)->isChecked());
+    EXPECT_FALSE(frame.Commands().Action(cmd::kCopy)->isEnabled());
+    EXPECT_FALSE(frame.Commands().Action(32782)->isEnabled());
+    EXPECT_TRUE(frame.Commands().Action(32781)->isEnabled());
+    EXPECT_FALSE(frame.Commands().HasHandler(32793));
+    EXPECT_FALSE(frame.Commands().Action(32793)->isEnabled());
     EXPECT_EQ(frame.Commands().Action(cmd::kCopy)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}));
     EXPECT_EQ(frame.Commands().Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

@@ -1,6 +1,7 @@
 // Prompts beside the message boxes of message_box.h, through the same kind
 // of seam: an integer (optionally masked, for numeric passwords), a masked
-// password text, a file to open or save and a folder. By default each shows
+// password text and a file to open or save (folders: folder_prompt.h). By
+// default each shows
 // its Qt dialog; a test installs a PromptRecorder that records the request
 // and answers at once. A masked answer is never recorded.
 #pragma once
@@ -17,14 +18,14 @@ class QWidget;
 
 namespace qm::ui {
 
-enum class PromptKind { Integer, Password, OpenFile, SaveFile, Folder };
+enum class PromptKind { Integer, Password, OpenFile, SaveFile };
 
 struct PromptRequest {
     PromptKind kind = PromptKind::Integer;
     QWidget* parent = nullptr;
     QString caption;
     QString label;          // integer and password prompts
-    QString initial;        // the value, file or folder shown first
+    QString initial;        // the value or file shown first
     QString filter;         // file prompts: "Name (*.ext);;All Files (*)"
     QString defaultSuffix;  // file prompts, without the dot
     bool masked = false;    // integer prompts: shown as dots
@@ -38,7 +39,6 @@ using PromptHandler = std::function<std::optional<QString>(const PromptRequest&)
 std::optional<int> AskInteger(const PromptRequest& request);
 std::optional<QString> AskPassword(const PromptRequest& request);
 std::optional<QString> AskFile(const PromptRequest& request);
-std::optional<QString> AskFolder(const PromptRequest& request);
 
 // The dialog AskInteger and AskPassword show (for screenshots): a label, a
 // line edit named "value" and OK and Cancel; OK is enabled only while an

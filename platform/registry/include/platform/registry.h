@@ -43,6 +43,10 @@ public:
 
     // The names of the key's direct subkeys, in file order, each once.
     std::vector<std::string> SubkeyNames(std::string_view root, std::string_view key);
+    // The same names in ASCII-case-insensitive order, as a walk of the subkeys by index gives them.
+    std::vector<std::string> SortedSubkeyNames(std::string_view root, std::string_view key);
+    // True when the key has a value section or a subkey.
+    bool HasKey(std::string_view root, std::string_view key);
     // The names of the key's values, in file order.
     std::vector<std::string> ValueNames(std::string_view root, std::string_view key);
 

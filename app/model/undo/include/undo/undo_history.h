@@ -29,6 +29,9 @@ public:
     // shape or an empty list.
     void RecordShape(CShape* shape, int kind);
     void RecordList(const CShapeList* list, int kind);
+    // RecordList that marks the document modified but leaves the user
+    // origin set (edits of the cut route, which do not move the drawing).
+    void RecordListKeepOrigin(const CShapeList* list, int kind);
     // Collects entries for one step; CommitPending stores them. Neither marks
     // the document. Null for a null shape.
     UndoEntry* AddPending(CShape* shape, int kind);
@@ -71,6 +74,7 @@ private:
 
     void Store(Step step);
     void MarkRecorded();
+    void StoreList(const CShapeList& list, int kind);
     static void Replay(Ring& from, Ring& to);
 
     std::deque<UndoEntry> pending_; // stable addresses for AddPending

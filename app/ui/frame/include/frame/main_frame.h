@@ -2,7 +2,7 @@
 // the five toolbars, the status bar with the position and company panes,
 // the dock at the right whose host the control panel fills, the splash, and
 // the watch that closes the controller link when its port goes away.
-// It is the document's view until the drawing view exists.
+// Its central widget is the drawing view, which is the document's view.
 #pragma once
 
 #include "document/document_ui.h"
@@ -17,6 +17,11 @@
 #include <memory>
 #include <string>
 
+class CTesselView;
+class JobStarter;
+class DialogHost;
+class ViewCommands;
+class ViewPrinting;
 class DocFramework;
 class QDockWidget;
 class QLabel;
@@ -72,9 +77,13 @@ public:
 
     void RefreshTitle();
 
-    // DocumentView, until the drawing view takes it over.
-    void SelectPickTool() override {}
-    void FitTableToWindow() override {}
+    CTesselView& View() const { return *view_; }
+    // The worker's starter for the view's jobs; null while there is none.
+    void SetJobStarter(JobStarter* starter) { starter_ = starter; }
+
+    // DocumentView, passed on to the drawing view.
+    void SelectPickTool() override;
+    void FitTableToWindow() override;
     void Redraw() override;
 
 protected:
@@ -82,6 +91,7 @@ protected:
 
 private:
     void BindFrameCommands();
+    void BindViewCommands();
     void BuildMenus();
     void BuildToolbars();
     void BuildStatusBar();
@@ -93,6 +103,11 @@ private:
 
     DocFramework& framework_;
     CommandActions commands_;
+    CTesselView* view_ = nullptr;
+    JobStarter* starter_ = nullptr;
+    std::unique_ptr<DialogHost> viewDialogs_;
+    std::unique_ptr<ViewCommands> viewCommands_;
+    std::unique_ptr<ViewPrinting> printing_;
     QDockWidget* dock_ = nullptr;
     QWidget* panelHost_ = nullptr;
     QLabel* positionPane_ = nullptr;

@@ -1,0 +1,69 @@
+// The one renderer of the drawing view, for the screen, the printer and
+// grabs. Paint order: background, table grid and frame (client pixels),
+// then in view pixels the drawing with its array copies, the datum marker
+// and the selection handles. Tool feedback and the simulation trail are
+// layers the view paints above this.
+#pragma once
+
+#include "path2d/geometry.h"
+#include "settings/project_params.h"
+#include "view/view_geometry.h"
+
+#include <QColor>
+#include <QRect>
+
+class BitmapCache;
+class CSelectShape;
+class CShapeList;
+class QImage;
+class QPainter;
+
+inline const QColor kViewBackground(240, 250, 253);
+
+struct SceneInputs {
+    const CShapeList* shapes = nullptr;
+    const CSelectShape* selection = nullptr;
+    bool shapesShown = true;
+    int boundsOnly = 0;          // IfShowArrayBound
+    ArrayParamBlock array;       // g_ArrayParam
+    int laserHeadPos = 0;        // LaserHeadPos
+    UserOriginBlock userOrigin;  // g_UserOrigin
+    // Whether the surface can invert pixels (raster images); the printer
+    // draws the handles in black instead.
+    bool invertHandles = true;
+};
+
+// The inputs from the settings and the document's globals.
+SceneInputs CurrentSceneInputs(bool shapesShown);
+
+// The box of the drawing with its array copies (device mm), from the
+// drawing's own box; counts below 1 count as 1.
+qm::RectF ArrayOutputBox(const qm::RectF& drawing, const ArrayParamBlock& array);
+
+// Where the datum marker sits, in device mm: the user origin when set,
+// else the anchor of the box for LaserHeadPos 0..8 (others: the centre).
+qm::PointF DatumMarkerPoint(const qm::RectF& outputBox, int laserHeadPos, const UserOriginBlock& userOrigin);
+
+// Renders into `painter` (client pixels) the part `clip` of the scene:
+// shapes outside it are skipped, and the painter is clipped to it unless
+// clipPainter is false. g_DrawScale must match `geometry` (SceneScale).
+void RenderScene(QPainter& painter, const ViewGeometry& geometry, const SceneInputs& inputs, BitmapCache& bitmaps,
+                 const QRect& clip, bool clipPainter = true);
+
+// Renders the whole scene into `image` (client size, RGB32), in `bands`
+// horizontal bands on threads when bands > 1. The bounds of every shape are
+// filled on the calling thread first; the threads only read the model.
+void RenderSceneImage(QImage& image, const ViewGeometry& geometry, const SceneInputs& inputs, BitmapCache& bitmaps,
+                      int bands);
+
+// Sets g_DrawScale for a geometry and puts the old value back at the end.
+class SceneScale {
+public:
+    explicit SceneScale(const ViewGeometry& geometry);
+    ~SceneScale();
+    SceneScale(const SceneScale&) = delete;
+    SceneScale& operator=(const SceneScale&) = delete;
+
+private:
+    double saved_;
+};

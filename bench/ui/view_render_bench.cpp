@@ -1,0 +1,166 @@
+// The drawing view on a large drawing: full redraws of 100k shapes into a
+// 1920 x 1080 scene, an overlay-only frame, Select All, Delete, the
+// work-time estimate and an array copy, offscreen.
+#include "undo/undo_history.h"
+
+#include "document/tessel_doc.h"
+#include "groups/select_shape.h"
+#include "settings/settings_globals.h"
+#include "shape/shape.h"
+#include "view/qt_canvas.h"
+#include "view/scene_renderer.h"
+#include "view/tessel_view.h"
+#include "view/view_commands.h"
+#include "view/work_time_estimate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+namespace {
+
+constexpr unsigned kSeed = 20261227;
+
+// Three quarters closed 8-vertex polygons, a quarter circles, over the table.
+void FillDrawing(int count)
+{
+    std::mt19937 random(kSeed);
+    std::uniform_real_distribution<float> x(5.0f, 880.0f), y(-590.0f, -10.0f), r(0.5f, 6.0f);
+    for (int i = 0; i < count; ++i) {
+        qm::Path path;
+        const float cx = x(random), cy = y(random), radius = r(random);
+        if (i % 4 == 3) {
+            path.AddEllipse(cx - radius, cy - radius, 2 * radius, 2 * radius);
+        } else {
+            std::vector<qm::PointF> points;
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * 3.14159265358979 / 4;
+                points.push_back({cx + radius * static_cast<float>(std::cos(a)),
+                                  cy + radius * static_cast<float>(std::sin(a))});
+            }
+            path.AddLines(points);
+            path.CloseFigure();
+        }
+        g_ShapeList->AddTail(new CShape(path));
+    }
+}
+
+struct BigDrawing {
+    explicit BigDrawing(int count)
+    {
+        ResetAllSettingsToDefaults();
+        FillDrawing(count);
+        geometry.Resize(1920, 1080, 900, 600);
+    }
+    ~BigDrawing()
+    {
+        g_Selection->RemoveAllChildren();
+        g_ShapeList->DeleteAll();
+        g_UndoHistory.Clear();
+    }
+    CTesselDoc doc;
+    ViewGeometry geometry;
+};
+
+void BM_FullRedraw(benchmark::State& state)
+{
+    BigDrawing drawing(100000);
+    BitmapCache bitmaps;
+    QImage image;
+    const SceneInputs in = CurrentSceneInputs(true);
+    for (auto _ : state) {
+        RenderSceneImage(image, drawing.geometry, in, bitmaps, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OverlayOnlyFrame(benchmark::State& state)
+{
+    BigDrawing drawing(100000);
+    CTesselView view;
+    view.resize(1920, 1080);
+    view.show();
+    QCoreApplication::processEvents();
+    (void)view.SceneImage();
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    tools::Feedback band;
+    band.figures.push_back({tools::FeedbackFigure::Kind::Rectangle, tools::FeedbackPen::DottedBlue, {{10, -60}, {400, -300}}});
+    view.setFeedback(band);
+    for (auto _ : state) {
+        view.render(&screen);
+        benchmark::DoNotOptimize(screen.bits());
+    }
+}
+BENCHMARK(BM_OverlayOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class BenchDialogs final : public NoDialogs {
+public:
+    bool Offers(Dialog) const override { return true; }
+    std::optional<ArrayCopyValues> AskArrayCopies() override { return ArrayCopyValues{100, 100, 1, 1, 0, 0}; }
+};
+
+void BM_SelectAllDelete(benchmark::State& state)
+{
+    // Arg 0: Select All; 1: Delete of everything selected.
+    for (auto _ : state) {
+        BigDrawing drawing(100000);
+        CTesselView view;
+        BenchDialogs dialogs;
+        ViewCommands commands(view, dialogs, {});
+        QElapsedTimer clock;
+        clock.start();
+        commands.SelectAll();
+        if (state.range(0) == 1) {
+            clock.restart();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(&view, &key);
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    }
+}
+BENCHMARK(BM_SelectAllDelete)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Estimate(benchmark::State& state)
+{
+    BigDrawing drawing(100000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EstimateWorkTime(*g_ShapeList).seconds);
+}
+BENCHMARK(BM_Estimate)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ArrayCopy100x100(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BigDrawing drawing(100);
+        CTesselView view;
+        BenchDialogs dialogs;
+        ViewCommands commands(view, dialogs, {});
+        commands.SelectAll();
+        QElapsedTimer clock;
+        clock.start();
+        commands.ArrayCopy();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    }
+}
+BENCHMARK(BM_ArrayCopy100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
