@@ -1,9 +1,8 @@
 // Prompts beside the message boxes of message_box.h, through the same kind
 // of seam: an integer (optionally masked, for numeric passwords), a masked
 // password text and a file to open or save (folders: folder_prompt.h). By
-// default each shows
-// its Qt dialog; a test installs a PromptRecorder that records the request
-// and answers at once. A masked answer is never recorded.
+// default each shows its Qt dialog; a test installs a PromptRecorder that
+// records the request and answers at once. A masked answer is never recorded.
 #pragma once
 
 #include <QString>
