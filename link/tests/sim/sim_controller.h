@@ -57,6 +57,8 @@ public:
     void on_connect();
     void on_bytes(std::span<const std::uint8_t> bytes, ReplyChannel& channel);
     void on_disconnect();
+    // Whether the last answer restarted the controller (on the transport's thread).
+    bool restart_pending() const { return restarting_; }
 
     // Test side.
     void set_state(std::uint8_t state);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <termios.h>
@@ -52,6 +53,13 @@ SimPtyPort::SimPtyPort(SimController& controller, std::string com_dir, int port,
 
 SimPtyPort::~SimPtyPort()
 {
+    {
+        std::lock_guard lock(replug_mutex_);
+        replug_cancel_ = true;
+    }
+    replug_cv_.notify_all();
+    if (replug_.joinable())
+        replug_.join();
     unplug();
 }
 
@@ -160,6 +168,10 @@ void SimPtyPort::serve()
             receive_paced(static_cast<std::size_t>(n), queued);
             controller_.on_bytes({buffer.data(), static_cast<std::size_t>(n)}, channel);
             queued = paced();
+            if (options_.replug_after_restart.count() >= 0 && controller_.restart_pending()) {
+                start_replug();
+                break;
+            }
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             break;
         } else {
@@ -173,6 +185,40 @@ void SimPtyPort::serve()
         master_ = -1;
     }
     controller_.on_disconnect();
+}
+
+// On the serving thread, which ends right after.
+void SimPtyPort::start_replug()
+{
+    std::lock_guard lock(replug_mutex_);
+    if (replug_cancel_)
+        return;
+    if (replug_.joinable())
+        replug_.join(); // the previous replug, which has ended
+    replug_ = std::thread([this] { replug(); });
+}
+
+// The restarted device: gone once the link has read the last answer, back
+// after the delay.
+void SimPtyPort::replug()
+{
+    stop_serving();
+    // The answer reaches the terminal's input queue a moment after it was
+    // written: wait for it to show there (briefly), then to be read.
+    const auto now = std::chrono::steady_clock::now();
+    const auto shown_by = now + std::chrono::milliseconds(100);
+    const auto read_by = now + std::chrono::seconds(2);
+    int unread = 0;
+    while (::ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0 && std::chrono::steady_clock::now() < shown_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (::ioctl(slave_, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < read_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    unplug();
+    std::unique_lock lock(replug_mutex_);
+    if (replug_cv_.wait_for(lock, options_.replug_after_restart, [this] { return replug_cancel_; }))
+        return;
+    lock.unlock();
+    plug();
 }
 
 std::chrono::steady_clock::duration SimPtyPort::wire_time(std::size_t n) const

@@ -27,6 +27,11 @@ public:
     struct Options {
         // Paces the bytes in both directions at this wire rate; 0 = unpaced.
         double bytes_per_second = 0;
+        // When the controller restarts (firmware update, reset), the device
+        // goes once the link has read the last answer and comes back as a
+        // new terminal after this delay. Negative: the terminal stays and
+        // hangs up on the next request.
+        std::chrono::milliseconds replug_after_restart{-1};
     };
 
     SimPtyPort(SimController& controller, std::string com_dir, int port, Options options);
@@ -70,6 +75,8 @@ private:
     void write_paced(std::span<const std::uint8_t> bytes);
     void write_all(std::span<const std::uint8_t> bytes);
     void probe_parity();
+    void start_replug();
+    void replug();
 
     SimController& controller_;
     std::string dir_;
@@ -90,6 +97,11 @@ private:
     std::chrono::steady_clock::time_point wire_free_{};
     std::chrono::steady_clock::time_point answer_from_{};
     std::chrono::steady_clock::time_point last_sent_{};
+
+    std::mutex replug_mutex_; // the replug thread and its cancel flag
+    std::condition_variable replug_cv_;
+    bool replug_cancel_ = false;
+    std::thread replug_;
 };
 
 } // namespace sim

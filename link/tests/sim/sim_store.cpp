@@ -649,6 +649,12 @@ void SimStore::set_upload_block_offset(std::uint16_t offset)
     upload_block_offset_ = offset;
 }
 
+void SimStore::set_factory_text(Bytes text)
+{
+    std::lock_guard lock(mutex_);
+    factory_text_ = std::move(text);
+}
+
 void SimStore::set_hardware_id(std::uint16_t id)
 {
     std::lock_guard lock(mutex_);

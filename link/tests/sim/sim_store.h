@@ -70,6 +70,8 @@ public:
     // Upload blocks are numbered from offset + 1 (the link's test seam).
     void set_upload_block_offset(std::uint16_t offset);
     void set_hardware_id(std::uint16_t id);
+    // The factory settings text that 1031 uploads (1030 replaces it).
+    void set_factory_text(Bytes text);
 
     // Codes answered with status 23 until a password of kind has been entered.
     void protect(std::uint16_t code, std::uint16_t kind);
