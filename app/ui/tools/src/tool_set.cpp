@@ -16,6 +16,8 @@ ToolSet::ToolSet(ToolDialogs* dialogs)
     tools_[TOOL_ZOOM_IN] = std::make_unique<CZoomInTool>(context_);
     tools_[TOOL_SET_ORDERS] = std::make_unique<CSetOrdersTool>(context_);
     tools_[TOOL_SET_KNIFE_ORIGIN] = std::make_unique<CSetKnifeOriginTool>(context_);
+    for (std::size_t id = 0; id < slots_.size(); ++id)
+        slots_[id] = tools_[id].get();
 }
 
 ToolSet::~ToolSet() = default;
@@ -25,6 +27,17 @@ CViewTool* ToolSet::FindViewTool(int id) const
     return id >= 0 && id < TOOL_COUNT ? tools_[static_cast<std::size_t>(id)].get() : nullptr;
 }
 
+ToolEvents* ToolSet::Slot(int id) const
+{
+    return id >= 0 && id < TOOL_COUNT ? slots_[static_cast<std::size_t>(id)] : nullptr;
+}
+
+void ToolSet::SetSlot(int id, ToolEvents* tool)
+{
+    if (id >= 0 && id < TOOL_COUNT)
+        slots_[static_cast<std::size_t>(id)] = tool;
+}
+
 void ToolSet::SetCurrentTool(ToolHost& host, int id)
 {
     if (switching_) {
@@ -32,7 +45,7 @@ void ToolSet::SetCurrentTool(ToolHost& host, int id)
         return;
     }
     switching_ = true;
-    if (CViewTool* tool = FindViewTool(current_))
+    if (ToolEvents* tool = Slot(current_))
         tool->deactivate(host);
     else
         host.invalidateAll();

@@ -82,6 +82,40 @@ TEST_F(ToolsOnView, EscThroughKeyClickReachesTheTool)
     EXPECT_EQ(view.currentToolId(), tools::TOOL_PICK);
 }
 
+TEST_F(ToolsOnView, ViewAndToolSetShareOneCurrentTool)
+{
+    int changes = 0;
+    view.SetChangeListener([&] { ++changes; });
+    view.SetCurrentTool(tools::TOOL_ROTATE);
+    EXPECT_EQ(view.Tools().CurrentId(), tools::TOOL_ROTATE);
+    QTest::keyClick(&view, Qt::Key_Escape); // the base Esc switches in the set
+    EXPECT_EQ(view.Tools().CurrentId(), tools::TOOL_PICK);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_PICK);
+    view.Tools().SetCurrentTool(view, tools::TOOL_PAN);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_PAN);
+    EXPECT_EQ(view.cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST_F(ToolsOnView, ZoomInFromTheLimitCentresTheBoxMiddleTruncated)
+{
+    ViewGeometry g = view.Geometry();
+    g.zoom = 2048.0;
+    g.originX = 30.0;
+    g.originY = 713.0;
+    view.SetGeometry(g);
+    view.SetCurrentTool(tools::TOOL_ZOOM_IN);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(101, 100));
+    QTest::mouseMove(&view, QPoint(200, 151));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 151));
+    // box middle (150.5, 125.5) taken as (150, 125), then moved to the middle
+    const double r = 4000.0 / 2048.0;
+    EXPECT_EQ(view.Geometry().zoom, 4000.0);
+    EXPECT_DOUBLE_EQ(view.Geometry().originX, 500.0 + (30.0 - 150.0) * r);
+    EXPECT_DOUBLE_EQ(view.Geometry().originY, 400.0 + (713.0 - 125.0) * r);
+    EXPECT_FALSE(view.hasCapture());
+}
+
 TEST_F(ToolsOnView, RealDoubleClickGivesNoExtraPress)
 {
     view.SetCurrentTool(tools::TOOL_PAN);

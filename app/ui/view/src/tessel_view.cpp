@@ -116,8 +116,10 @@ QCursor CursorFor(tools::CursorId id)
 
 CTesselView::CTesselView(QWidget* parent) : QWidget(parent), toolSet_(std::make_unique<tools::ToolSet>())
 {
-    for (int id = 0; id < tools::TOOL_COUNT; ++id)
-        SetTool(id, toolSet_->FindViewTool(id));
+    toolSet_->SetCurrentListener([this](int) {
+        AskToolCursor();
+        Changed();
+    });
     setObjectName(QStringLiteral("drawingView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -285,32 +287,17 @@ void CTesselView::zoomAndCentre(double factor, tools::ClientPoint at)
 
 void CTesselView::SetTool(int id, tools::ToolEvents* tool)
 {
-    if (id >= 0 && id < tools::TOOL_COUNT)
-        tools_[static_cast<std::size_t>(id)] = tool;
+    toolSet_->SetSlot(id, tool);
 }
 
 tools::ToolEvents* CTesselView::FindViewTool(int id) const
 {
-    return id >= 0 && id < tools::TOOL_COUNT ? tools_[static_cast<std::size_t>(id)] : nullptr;
+    return toolSet_->Slot(id);
 }
 
 void CTesselView::SetCurrentTool(int id)
 {
-    if (switchingTool_) { // a deactivation that selects a tool itself
-        currentTool_ = id;
-        return;
-    }
-    switchingTool_ = true;
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_))
-        tool->deactivate(*this);
-    else
-        Redraw();
-    switchingTool_ = false;
-    capture_ = false;
-    clearFeedback();
-    currentTool_ = id;
-    AskToolCursor();
-    Changed();
+    toolSet_->SetCurrentTool(*this, id);
 }
 
 void CTesselView::SelectPickTool() { SetCurrentTool(tools::TOOL_PICK); }
@@ -443,7 +430,7 @@ void CTesselView::paintEvent(QPaintEvent* event)
     if (trail_.size() == size())
         p.drawImage(event->rect(), trail_, event->rect());
     const bool frozen = frozen_ && frozen_();
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_); tool != nullptr && !frozen && geometry_.Usable()) {
+    if (tools::ToolEvents* tool = CurrentTool(); tool != nullptr && !frozen && geometry_.Usable()) {
         p.save();
         p.translate(std::lround(geometry_.originX), std::lround(geometry_.originY));
         QtCanvas canvas(p, bitmaps_, QRectF(rect()).translated(-geometry_.originX, -geometry_.originY));
@@ -496,7 +483,7 @@ void CTesselView::mousePressEvent(QMouseEvent* event)
     EndNudgeRun();
     setFocus(Qt::MouseFocusReason);
     const tools::ViewPoint p = geometry_.ClientToView(event->position().x(), event->position().y());
-    tools::ToolEvents* tool = FindViewTool(currentTool_);
+    tools::ToolEvents* tool = CurrentTool();
     if (tool == nullptr)
         return;
     if (event->button() == Qt::LeftButton)
@@ -510,7 +497,7 @@ void CTesselView::mouseDoubleClickEvent(QMouseEvent* event)
     EndNudgeRun();
     if (event->button() != Qt::LeftButton)
         return;
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_))
+    if (tools::ToolEvents* tool = CurrentTool())
         tool->onLButtonDblClk(*this, ModsOf(*event, event->buttons()),
                               geometry_.ClientToView(event->position().x(), event->position().y()));
 }
@@ -519,7 +506,7 @@ void CTesselView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_))
+    if (tools::ToolEvents* tool = CurrentTool())
         tool->onLButtonUp(*this, ModsOf(*event, event->buttons()),
                           geometry_.ClientToView(event->position().x(), event->position().y()));
 }
@@ -527,7 +514,7 @@ void CTesselView::mouseReleaseEvent(QMouseEvent* event)
 void CTesselView::mouseMoveEvent(QMouseEvent* event)
 {
     tools::ViewPoint p = geometry_.ClientToView(event->position().x(), event->position().y());
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_)) {
+    if (tools::ToolEvents* tool = CurrentTool()) {
         if (!capture_)
             tool->onSetCursor(*this);
         tool->onMouseMove(*this, ModsOf(*event, event->buttons()), p);
@@ -546,7 +533,7 @@ void CTesselView::enterEvent(QEnterEvent* event)
 
 void CTesselView::AskToolCursor()
 {
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_))
+    if (tools::ToolEvents* tool = CurrentTool())
         tool->onSetCursor(*this);
     else
         unsetCursor();
@@ -563,7 +550,7 @@ bool CTesselView::event(QEvent* event)
 
 bool CTesselView::PickKeysApply() const
 {
-    return currentTool_ == tools::TOOL_PICK && g_Selection != nullptr && !g_Selection->IsEmpty() && !capture_;
+    return toolSet_->CurrentId() == tools::TOOL_PICK && g_Selection != nullptr && !g_Selection->IsEmpty() && !capture_;
 }
 
 void CTesselView::Nudge(float dx, float dy)
@@ -626,7 +613,7 @@ void CTesselView::keyPressEvent(QKeyEvent* event)
         case tools::Key::Delete: DeleteSelection(); break;
         default: break;
         }
-    } else if (currentTool_ == tools::TOOL_DEFINE_CUT_ROUTE && key == tools::Key::Space && g_Selection != nullptr &&
+    } else if (toolSet_->CurrentId() == tools::TOOL_DEFINE_CUT_ROUTE && key == tools::Key::Space && g_Selection != nullptr &&
                !g_Selection->IsEmpty() && !capture_) {
         if (cutRouteSpace_)
             cutRouteSpace_();
@@ -636,7 +623,7 @@ void CTesselView::keyPressEvent(QKeyEvent* event)
         if (stopAnimation_)
             stopAnimation_();
     }
-    if (tools::ToolEvents* tool = FindViewTool(currentTool_))
+    if (tools::ToolEvents* tool = CurrentTool())
         tool->onKeyDown(*this, key, event->isAutoRepeat() ? 2 : 1, ModsOf(*event));
     event->accept();
 }

@@ -46,8 +46,9 @@ public:
     // refits; true when the size changed.
     bool TakeTableSize();
 
-    // Tools: the view's own tool set fills the slots; SetTool replaces one
-    // (tests). A null slot drops the events.
+    // Tools: the view's own tool set fills the slots and switches the
+    // current one; SetTool replaces one slot (tests). A null slot drops the
+    // events.
     tools::ToolSet& Tools() { return *toolSet_; }
     void SetTool(int id, tools::ToolEvents* tool);
     tools::ToolEvents* FindViewTool(int id) const;
@@ -109,7 +110,7 @@ public:
     void zoomAndCentre(double factor, tools::ClientPoint at) override;
     void setCurrentTool(int id) override { SetCurrentTool(id); }
     void selectPickTool() override { SelectPickTool(); }
-    int currentToolId() const override { return currentTool_; }
+    int currentToolId() const override { return toolSet_->CurrentId(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +127,7 @@ protected:
 
 private:
     void GeometryChanged();
+    tools::ToolEvents* CurrentTool() const { return toolSet_->Slot(toolSet_->CurrentId()); }
     bool sceneDirtyBeforeWheel(const ViewGeometry& before) const;
     void AskToolCursor();
     bool PickKeysApply() const;
@@ -148,9 +150,6 @@ private:
     int bands_ = 1;
     tools::Feedback feedback_;
     std::unique_ptr<tools::ToolSet> toolSet_;
-    std::array<tools::ToolEvents*, tools::TOOL_COUNT> tools_{};
-    int currentTool_ = tools::TOOL_PICK;
-    bool switchingTool_ = false;
     bool capture_ = false;
     bool ctrlHeld_ = false;
     bool shapesShown_ = true;
