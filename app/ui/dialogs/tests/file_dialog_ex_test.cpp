@@ -1,9 +1,11 @@
 #include "dialogs/file_dialog_ex.h"
 
 #include "dialogs/preview_wnd.h"
+#include "document/tessel_doc.h"
 #include "qm_test/temp_folder.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
+#include "settings/settings_globals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,6 +225,60 @@ TEST_F(FileDialogTest, AHeldLoadBlocksNothingAndTheNextSelectionWins)
     ASSERT_TRUE(WaitFor([&] { return dialog->HasPreviewShapes(); }));
     EXPECT_EQ(dialog->PreviewPath(), folder.File("b.plt"));
     dialog->reject();
+}
+
+// Import's dialogs as the program runs them, but with the clicks scripted.
+class ClickedImportDialogs final : public ImportDialogs {
+public:
+    explicit ClickedImportDialogs(std::function<std::optional<ImportChoice>()> choose) : choose_(std::move(choose)) {}
+    std::optional<ImportChoice> ChooseFile(const std::string&) override { return choose_(); }
+    bool AskDstOptions() override { return true; }
+    bool AskDxfOptions() override { return true; }
+    void AskPltUnit() override {}
+    void RunBehindWaitDialog(const std::function<void()>& job) override { job(); }
+
+private:
+    std::function<std::optional<ImportChoice>()> choose_;
+};
+
+TEST_F(FileDialogTest, ImportTakesThePreviewedShapesWithoutASecondRead)
+{
+    const std::filesystem::path sample = std::filesystem::path(QM_SAMPLES_DIR) / "plt" / "test.plt";
+    if (!std::filesystem::exists(sample))
+        GTEST_SKIP() << "no sample " << sample;
+    {
+        std::ifstream in(sample, std::ios::binary);
+        std::ofstream(folder.File("sample.plt"), std::ios::binary) << in.rdbuf();
+    }
+    ResetAllSettingsToDefaults();
+    std::size_t previewed = 0;
+    std::unique_ptr<CShapeList> owned; // the list the dialog handed over
+    ClickedImportDialogs dialogs([&]() -> std::optional<ImportChoice> {
+        CFileDialogEx dialog("Drawings|*.plt||", ifPreview, nullptr, &g_LanguageTable, DefaultPreviewReaders());
+        dialog.setDirectory(QString::fromStdString(folder.Path().string()));
+        dialog.show();
+        Select(dialog, "sample.plt");
+        if (!WaitFor([&] { return dialog.HasPreviewShapes(); }))
+            return std::nullopt;
+        Accept(dialog, "sample.plt");
+        std::optional<ImportChoice> choice = dialog.TakeChoice();
+        if (choice && choice->previewShapes != nullptr) {
+            owned.reset(choice->previewShapes);
+            previewed = owned->GetCount();
+        }
+        // Emptied: a second read would find nothing to import.
+        std::ofstream(folder.File("sample.plt"), std::ios::trunc);
+        return choice;
+    });
+    {
+        CTesselDoc doc;
+        EXPECT_EQ(doc.OnImport(dialogs), ImportOutcome::Imported);
+        EXPECT_GT(previewed, 0u);
+        EXPECT_EQ(doc.Shapes().GetCount(), previewed);
+        ASSERT_NE(owned, nullptr);
+        EXPECT_TRUE(owned->IsEmpty());
+    }
+    ResetAllSettingsToDefaults();
 }
 
 } // namespace

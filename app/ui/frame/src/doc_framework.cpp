@@ -1,7 +1,10 @@
 #include "frame/doc_framework.h"
 
+#include "dialogs/file_dialog_ex.h"
 #include "frame/ui_text.h"
 #include "qtkit/message_box.h"
+#include "settings/settings_globals.h"
+#include "shape/shape_list.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +27,12 @@ QString ProjectFilter()
     return DialogText("ProjectFile") + QStringLiteral(" (*.xj)");
 }
 
+// The open dialog's form of the same filter.
+QString ProjectOpenFilter()
+{
+    return DialogText("ProjectFile") + QStringLiteral("|*.xj|");
+}
+
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 } // namespace
@@ -32,7 +41,16 @@ FileDialogs PlainFileDialogs()
 {
     FileDialogs dialogs;
     dialogs.chooseOpen = [](QWidget* parent, const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+        std::optional<ImportChoice> choice =
+            qm::ui::ChooseFileWithPreview(filter.toStdString(), g_SoftConfig.IfPreview, parent);
+        if (!choice)
+            return QString();
+        // Opening reads the project itself; the preview's shapes are not used.
+        if (choice->previewShapes != nullptr) {
+            choice->previewShapes->DeleteAll();
+            delete choice->previewShapes;
+        }
+        return QString::fromStdString(choice->path.string());
     };
     dialogs.chooseSave = [](QWidget* parent, const QString& filter, const QString& suggestion) {
         return QFileDialog::getSaveFileName(parent, QString(), suggestion, filter);
@@ -62,7 +80,7 @@ bool DocFramework::OnFileNew()
 
 bool DocFramework::OnFileOpen()
 {
-    const QString chosen = dialogs_.chooseOpen ? dialogs_.chooseOpen(window_, ProjectFilter()) : QString();
+    const QString chosen = dialogs_.chooseOpen ? dialogs_.chooseOpen(window_, ProjectOpenFilter()) : QString();
     if (chosen.isEmpty())
         return false;
     return OpenDocumentFile(chosen.toStdString());

@@ -1,33 +1,25 @@
 #include "work/import_dialogs.h"
 
+#include "dialogs/file_dialog_ex.h"
+#include "settings/settings_globals.h"
+#include "shape/shape_list.h"
 #include "workthread/job_starter.h"
 
-#include <QFileDialog>
-#include <QStringList>
+QtImportDialogs::~QtImportDialogs() { DropPreview(); }
 
-QString QtFileFilter(const std::string& filter)
+void QtImportDialogs::DropPreview()
 {
-    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString name = parts[i].trimmed();
-        const QString patterns = parts[i + 1].trimmed();
-        if (name.isEmpty() && patterns.isEmpty())
-            break;
-        QString qtPatterns = patterns;
-        qtPatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << QStringLiteral("%1 (%2)").arg(name, qtPatterns);
-    }
-    return out.join(QStringLiteral(";;"));
+    if (preview_)
+        preview_->DeleteAll();
+    preview_.reset();
 }
 
 std::optional<ImportChoice> QtImportDialogs::ChooseFile(const std::string& filter)
 {
-    const QString chosen = QFileDialog::getOpenFileName(parent_, QString(), QString(), QtFileFilter(filter));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    ImportChoice choice;
-    choice.path = std::filesystem::path(chosen.toLocal8Bit().toStdString());
+    DropPreview();
+    std::optional<ImportChoice> choice = qm::ui::ChooseFileWithPreview(filter, g_SoftConfig.IfPreview, parent_);
+    if (choice)
+        preview_.reset(choice->previewShapes);
     return choice;
 }
 

@@ -19,7 +19,8 @@ class QWidget;
 
 // The file dialogs the framework opens; tests replace them.
 struct FileDialogs {
-    // The chosen path, or empty when cancelled.
+    // The chosen path, or empty when cancelled. The open dialog's filter is
+    // "name|patterns|", the save dialog's Qt's "name (patterns)".
     std::function<QString(QWidget* parent, const QString& filter)> chooseOpen;
     std::function<QString(QWidget* parent, const QString& filter, const QString& suggestion)> chooseSave;
 };

@@ -1,21 +1,22 @@
-// The Import command's dialogs: a plain open dialog over the command's
-// filter, no option dialogs (the stored options apply), and the joining of
-// DXF lines run as job 8 behind the wait dialog.
+// The Import command's dialogs: the open dialog with preview over the
+// command's filter (the preview's shapes stay here until the document takes
+// them, the next choice or the end), no option dialogs (the stored options
+// apply), and the joining of DXF lines run as job 8 behind the wait dialog.
 #pragma once
 
 #include "document/document_ui.h"
 
-#include <QString>
+#include <memory>
 
 class JobStarter;
 class QWidget;
 
-// "name|patterns|name|patterns|" as Qt's "name (patterns);;...".
-QString QtFileFilter(const std::string& filter);
-
 class QtImportDialogs final : public ImportDialogs {
 public:
     QtImportDialogs(QWidget* parent, JobStarter& starter) : parent_(parent), starter_(starter) {}
+    ~QtImportDialogs() override;
+    QtImportDialogs(const QtImportDialogs&) = delete;
+    QtImportDialogs& operator=(const QtImportDialogs&) = delete;
 
     std::optional<ImportChoice> ChooseFile(const std::string& filter) override;
     bool AskDstOptions() override { return true; }
@@ -24,6 +25,9 @@ public:
     void RunBehindWaitDialog(const std::function<void()>& job) override;
 
 private:
+    void DropPreview();
+
     QWidget* parent_;
+    std::unique_ptr<CShapeList> preview_;
     JobStarter& starter_;
 };
