@@ -2,6 +2,7 @@
 #include "work/job_messages.h"
 #include "work/wait_dlg.h"
 
+#include "language/language_table.h"
 #include "qtkit/message_box.h"
 #include "qtkit/screenshot.h"
 #include "shape/shape_list.h"
@@ -99,14 +100,18 @@ TEST(WaitDlg, CancelEndsARunningBuildWithZero)
     CWorkThread worker(std::move(table));
     QtWaitDialogHost host;
     WorkerJobStarter starter(worker, host);
+    // The screenshot shows the dialog as the operator reads it.
+    ASSERT_TRUE(g_LanguageTable.LoadFile(QM_SOURCE_DIR "/app/settings/language/files/lang_english.ini"));
     WhenShown([](CWaitDlg& dialog) {
         QTest::qWait(450); // two ticks: the marks move
+        EXPECT_TRUE(dialog.findChild<QLabel*>()->text().startsWith(QStringLiteral("Working, please wait")));
         EXPECT_FALSE(qm::ui::SaveScreenshot(dialog, QStringLiteral("wait_dialog_build")).isEmpty());
         QTest::mouseClick(dialog.CancelButton(), Qt::LeftButton);
     });
     WorkJob job;
     job.JobCode = JOB_BUILD_PROGRAM;
     EXPECT_EQ(starter.RunWorkJob(job, true).result, 0);
+    g_LanguageTable = CLanguageTable{};
 }
 
 // The builder's box is made on the GUI thread over the wait dialog while
