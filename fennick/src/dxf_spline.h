@@ -30,7 +30,8 @@ SplinePoint EvaluateSpline(const SplineData& spline, double t);
 
 // The points of a prepared spline from its first to its last parameter of
 // the valid range, no chord further than tolerance from the curve;
-// at most maxPoints.
+// at most maxPoints. Splines without weights go in even steps a knot span,
+// counted from a bound on the second derivative; rational ones by halving.
 std::vector<SplinePoint> FlattenSpline(const SplineData& spline, double tolerance, std::size_t maxPoints);
 
 } // namespace fennick

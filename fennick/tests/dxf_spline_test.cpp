@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace fennick {
@@ -67,6 +69,52 @@ TEST(DxfSplineCurve, BadDegreesKnotsAndWeightsAreReplaced)
         const std::vector<SplinePoint> points = FlattenSpline(s, 0.00055, 100000);
         EXPECT_NEAR(points.front().x, 0.0, 1e-12) << c.name;
         EXPECT_NEAR(points.back().x, 4.0, 1e-12) << c.name;
+    }
+}
+
+double DistanceToPolyline(SplinePoint q, const std::vector<SplinePoint>& line)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const SplinePoint a = line[i - 1], b = line[i];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy));
+    }
+    return best;
+}
+
+// Unweighted splines are flattened in even steps per span: every point of
+// the curve stays within the tolerance of the polyline, for low and high
+// degrees, clamped and unclamped knots.
+TEST(DxfSplineCurve, EveryCurvePointLiesNearThePolyline)
+{
+    unsigned seed = 12345;
+    std::printf("seed %u\n", seed);
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10000) / 100.0;
+    };
+    for (int degree : {2, 3, 4, 5, 7}) {
+        for (bool clamped : {true, false}) {
+            SplineData s;
+            s.degree = degree;
+            for (int i = 0; i < 12; ++i)
+                s.control.push_back({i * 10.0 + next() / 10, next()});
+            if (!clamped)
+                for (std::size_t i = 0; i < s.control.size() + degree + 1; ++i)
+                    s.knots.push_back(static_cast<double>(i) * 0.5);
+            ASSERT_TRUE(PrepareSpline(s));
+            const std::vector<SplinePoint> line = FlattenSpline(s, 0.00055, 1000000);
+            const double from = s.knots[degree], to = s.knots[s.control.size()];
+            const SplinePoint first = EvaluateSpline(s, from), last = EvaluateSpline(s, to);
+            EXPECT_NEAR(line.front().x, first.x, 1e-9);
+            EXPECT_NEAR(line.back().y, last.y, 1e-9);
+            double worst = 0;
+            for (int i = 0; i <= 997; ++i)
+                worst = std::max(worst, DistanceToPolyline(EvaluateSpline(s, from + (to - from) * i / 997), line));
+            EXPECT_LE(worst, 0.00055 + 1e-9) << "degree " << degree << (clamped ? " clamped" : " unclamped");
+        }
     }
 }
 
