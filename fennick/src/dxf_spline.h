@@ -7,6 +7,9 @@
 
 namespace fennick {
 
+// Largest distance of a flattened spline from its curve, in drawing units.
+inline constexpr double kSplineTolerance = 0.00055;
+
 struct SplinePoint {
     double x = 0.0, y = 0.0;
 };
