@@ -390,17 +390,20 @@ void CDxfReader::ReadEllipse()
     Keep(entity, DXF_ELLIPSE, std::move(object));
 }
 
-// SPLINE: degree (71), knots (40), weights (41), control points (10, 20)
-// and fit points (11, 21), each list from the entries present whatever the
-// counts say; a point starts at its x. Points are drawing coordinates,
-// whatever the extrusion. A spline with control points is
-// flattened as a NURBS curve; one with fit points only becomes the
-// polyline through them.
+// SPLINE: degree (71), knots (40), weights (41), control points (10, 20),
+// fit points (11, 21) and end tangents (12, 22 and 13, 23), each list from
+// the entries present whatever the counts say; a point starts at its x.
+// Points are drawing coordinates, whatever the extrusion. A spline with
+// control points is flattened as a NURBS curve; one with fit points only
+// as the cubic through them (the polyline through them when that has no
+// solution).
 void CDxfReader::ReadSpline()
 {
     Entity entity;
     SplineData spline;
     std::vector<SplinePoint> fit;
+    SplinePoint tangents[2];
+    bool hasTangent[2] = {false, false};
     DxfPair pair;
     while (NextInEntity(pair)) {
         if (ReadCommon(pair, entity))
@@ -419,6 +422,10 @@ void CDxfReader::ReadSpline()
             if (!fit.empty())
                 fit.back().y = Checked(Coordinate(pair.value), entity.damaged);
             break;
+        case 12: tangents[0].x = ParseDouble(pair.value); hasTangent[0] = true; break;
+        case 22: tangents[0].y = ParseDouble(pair.value); break;
+        case 13: tangents[1].x = ParseDouble(pair.value); hasTangent[1] = true; break;
+        case 23: tangents[1].y = ParseDouble(pair.value); break;
         default: break;
         }
     }
@@ -426,7 +433,10 @@ void CDxfReader::ReadSpline()
         Keep(entity, DXF_SPLINE, nullptr);
         return;
     }
-    if (PrepareSpline(spline)) {
+    const bool fitted = spline.control.empty() &&
+                        InterpolateFitPoints(fit, hasTangent[0] ? &tangents[0] : nullptr,
+                                             hasTangent[1] ? &tangents[1] : nullptr, spline);
+    if ((fitted || !spline.control.empty()) && PrepareSpline(spline)) {
         OwnedObject line = SplinePolyline(spline, kSplineTolerance, true);
         if (DxfBlockItem* item = Keep(entity, DXF_SPLINE, std::move(line)))
             item->spline = std::make_shared<const SplineData>(std::move(spline));

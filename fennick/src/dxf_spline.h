@@ -37,4 +37,11 @@ SplinePoint EvaluateSpline(const SplineData& spline, double t);
 // counted from a bound on the second derivative; rational ones by halving.
 std::vector<SplinePoint> FlattenSpline(const SplineData& spline, double tolerance, std::size_t maxPoints);
 
+// The cubic through fit points (fewer than four points: the degree below
+// their count), parameters by chord length; with both end tangents given
+// (not zero) the curve leaves and arrives along them. Repeated points count
+// once. False with fewer than two distinct points or no solution.
+bool InterpolateFitPoints(const std::vector<SplinePoint>& fit, const SplinePoint* startTangent,
+                          const SplinePoint* endTangent, SplineData& spline);
+
 } // namespace fennick

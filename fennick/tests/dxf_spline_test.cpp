@@ -133,14 +133,54 @@ TEST(DxfSplineCurve, HugeKnotsEndBounded)
     }
 }
 
+// The cubic through fit points passes through every one of them (within the
+// flattening), for 2 to 9 points and with repeats; with end tangents it
+// leaves and arrives along them.
+TEST(DxfSplineCurve, FitPointsLieOnTheInterpolatingCurve)
+{
+    const std::vector<SplinePoint> wave{{0, 0}, {3, 5}, {3, 5}, {6, -2}, {9, 4}, {12, 0}, {15, 6}, {18, 1}, {21, -3}};
+    for (std::size_t count : {2u, 3u, 4u, 5u, 9u}) {
+        const std::vector<SplinePoint> fit(wave.begin(), wave.begin() + count);
+        for (bool tangents : {false, true}) {
+            const SplinePoint start{0, 1}, end{1, 0};
+            SplineData s;
+            ASSERT_TRUE(InterpolateFitPoints(fit, tangents ? &start : nullptr, tangents ? &end : nullptr, s)) << count;
+            ASSERT_TRUE(PrepareSpline(s));
+            EXPECT_EQ(s.degree, tangents ? 3 : std::min<int>(3, static_cast<int>(count) - (count > 2 ? 2 : 1)))
+                << count;
+            const std::vector<SplinePoint> line = FlattenSpline(s, 0.00055, 1000000);
+            for (const SplinePoint& q : fit)
+                EXPECT_LE(DistanceToPolyline(q, line), 0.00055 + 1e-9) << count << " at " << q.x;
+            if (tangents) { // the end derivatives are along the first and last legs of the control polygon
+                const std::vector<SplinePoint>& c = s.control;
+                EXPECT_NEAR(std::atan2(c[1].y - c[0].y, c[1].x - c[0].x), M_PI / 2, 1e-12) << count;
+                const SplinePoint a = c[c.size() - 2], b = c.back();
+                EXPECT_NEAR(std::atan2(b.y - a.y, b.x - a.x), 0.0, 1e-12) << count;
+            }
+        }
+    }
+    SplineData none;
+    EXPECT_FALSE(InterpolateFitPoints({{1, 1}, {1, 1}}, nullptr, nullptr, none));
+}
+
 TEST(DxfSplineEntity, PointsStartAtTheirXAndAPointAtTheOriginIsKept)
 {
     const test::Pairs spline{{0, "SPLINE"}, {71, "1"}, {72, "2"}, {73, "3"}, {10, "0"}, {20, "0"},
                              {10, "5"}, {20, "0"}, {30, "0"}, {10, "5"}, {20, "5"}};
     EXPECT_EQ(test::DxfLines(test::EntitiesFile(spline)), (std::vector<std::string>{"7 L (0,0) (5,0) (5,5)"}));
-    // Fit points only: the polyline through them.
+    // Fit points only: the curve through them (three points: the parabola).
     const test::Pairs fit{{0, "SPLINE"}, {71, "3"}, {11, "0"}, {21, "0"}, {11, "2"}, {21, "1"}, {11, "4"}, {21, "0"}};
-    EXPECT_EQ(test::DxfLines(test::EntitiesFile(fit)), (std::vector<std::string>{"7 L (0,0) (2,1) (4,0)"}));
+    const std::vector<std::string> lines = test::DxfLines(test::EntitiesFile(fit));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("7 L (0,0) ", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" (4,0)")) << lines[0];
+    int points = 0;
+    for (std::size_t at = lines[0].find('('); at != std::string::npos; at = lines[0].find('(', at + 1), ++points) {
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(lines[0].c_str() + at, "(%lf,%lf)", &x, &y), 2);
+        EXPECT_NEAR(y, x * (4 - x) / 4, 1e-5) << x;
+    }
+    EXPECT_GT(points, 10);
 }
 
 test::Pairs MLine(int flags, std::size_t count)
