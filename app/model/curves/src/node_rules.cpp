@@ -129,6 +129,26 @@ SegmentKind PathNodeRules::SegmentKindAfter(int i) const
     return HasTwin(f) ? SegmentKindAfter(static_cast<int>(f.first)) : SegmentKind::Line;
 }
 
+std::vector<NodeHandle> PathNodeRules::HandlesOf(int i) const
+{
+    std::vector<NodeHandle> handles;
+    if (!IsNode(i))
+        return handles;
+    if (SegmentKindBefore(i) == SegmentKind::Curve) {
+        const int c2 = PrevNodeIndex(i), c1 = c2 - 1;
+        handles.push_back({c2, i, HANDLE_IN});
+        if (c1 > 0 && RoleOf(c1) == 1)
+            handles.push_back({c1, c1 - 1, HANDLE_OUT});
+    }
+    if (SegmentKindAfter(i) == SegmentKind::Curve) {
+        const int c1 = NextNodeIndex(i), c2 = c1 + 1;
+        handles.push_back({c1, i, HANDLE_OUT});
+        if (c2 + 1 < Count() && RoleOf(c2) == 2)
+            handles.push_back({c2, c2 + 1, HANDLE_IN});
+    }
+    return handles;
+}
+
 bool PathNodeRules::IsNode(int i) const { return Inside(i) && role_[static_cast<std::size_t>(i)] == 0; }
 
 NodeKind PathNodeRules::KindOfNode(int i) const

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -250,6 +253,71 @@ TEST(SplitPathAt, CutsTheHitFigure)
                 EXPECT_FALSE(qm::ClosesFigure(piece->Types().back())) << r.what;
             }
         }
+    }
+}
+
+// Random paths of several figures: lines and curves, open, closed and
+// closed with a twin.
+Path RandomPath(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> coord(-50, 50), segments(1, 6), coin(0, 1), shape(0, 2);
+    const auto point = [&] { return PointF{float(coord(rng)), float(coord(rng))}; };
+    std::vector<PointF> pts;
+    std::vector<std::uint8_t> types;
+    const int figures = 1 + coin(rng);
+    for (int f = 0; f < figures; ++f) {
+        const PointF start = point();
+        pts.push_back(start);
+        types.push_back(0);
+        const int n = segments(rng);
+        const int form = shape(rng); // 0 open, 1 closed, 2 closed with twin
+        for (int k = 0; k < n; ++k) {
+            const bool lastSegment = k + 1 == n;
+            const PointF end = lastSegment && form == 2 ? start : point();
+            if (coin(rng) == 0) {
+                pts.push_back(end);
+                types.push_back(L);
+            } else {
+                pts.insert(pts.end(), {point(), point(), end});
+                types.insert(types.end(), {B, B, B});
+            }
+        }
+        if (form != 0)
+            types.back() |= C;
+    }
+    return Make(pts, types);
+}
+
+TEST(DeleteNodes, OneRebuildMatchesDeletingOneNodeAtATime)
+{
+    constexpr unsigned kSeed = 20261227;
+    std::printf("seed %u\n", kSeed);
+    std::mt19937 rng(kSeed);
+    for (int round = 0; round < 300; ++round) {
+        const Path path = RandomPath(rng);
+        const PathNodeRules rules(path);
+        std::vector<int> nodes;
+        for (int i = 0; i < rules.Count(); ++i)
+            if (rules.IsNode(i) && rng() % 2 == 0)
+                nodes.push_back(i);
+        Path batch = path;
+        const int deleted = DeleteNodes(batch, nodes);
+        // The reference: one node at a time, a twin as its figure's first
+        // node, highest first.
+        std::vector<int> order;
+        for (int i : nodes)
+            order.push_back(rules.OpeningTwinOf(i) != kNoIndex ? rules.OpeningTwinOf(i) : i);
+        std::sort(order.begin(), order.end(), std::greater<>());
+        order.erase(std::unique(order.begin(), order.end()), order.end());
+        Path single = path;
+        int one = 0;
+        for (int i : order)
+            one += DeleteNodes(single, std::span<const int>(&i, 1));
+        EXPECT_EQ(PointsOf(batch), PointsOf(single)) << "round " << round;
+        EXPECT_EQ(TypesOf(batch), TypesOf(single)) << "round " << round;
+        EXPECT_EQ(deleted, one) << "round " << round;
+        EXPECT_EQ(qm::ValidatePathArrays(batch.Points(), batch.Types()), qm::PathStatus::Ok) << "round " << round;
+        EXPECT_EQ(batch.Figures().size(), path.Figures().size()) << "round " << round;
     }
 }
 

@@ -14,7 +14,7 @@ constexpr int kFigureMargin = 5;
 
 } // namespace
 
-CBezierTool::CBezierTool(ToolContext& context) : CViewTool(TOOL_BEZIER, context) {}
+CBezierTool::CBezierTool(ToolContext& context) : CFigureTool(TOOL_BEZIER, context) {}
 CBezierTool::~CBezierTool() = default;
 
 Feedback CBezierTool::Preview(double scale) const
@@ -187,20 +187,6 @@ void CBezierTool::onKeyDown(ToolHost& host, Key key, int /*repeat*/, Mods /*mods
     } else if (key == Key::Enter && active_ && !host.hasCapture()) {
         deactivate(host);
     }
-}
-
-void CBezierTool::onSetCursor(ToolHost& host)
-{
-    if (cursor_)
-        host.setCursor(*cursor_);
-    else
-        CViewTool::onSetCursor(host);
-}
-
-void CBezierTool::onDraw(ToolHost& /*host*/, Canvas& canvas)
-{
-    if (figure_)
-        figure_->DrawLeadInOut(canvas);
 }
 
 } // namespace tools

@@ -152,32 +152,11 @@ NodeHit CEditNodeTool::HitTestNode(ToolHost& host, int x, int y, NodeRef& out)
         return HIT_NODE;
     if (current_.shape == nullptr)
         return HIT_NOTHING;
-    const PathNodeRules& rules = *view_->rules;
-    const int pos = current_.index;
-    const auto at = [&](int i) { return i >= 0 && i < rules.Count() && InNode(view_->view[static_cast<std::size_t>(i)], x, y); };
-    CShape* shape = current_.shape;
-    if (rules.SegmentKindBefore(pos) == SegmentKind::Curve) {
-        const int c2 = rules.PrevNodeIndex(pos), c1 = c2 - 1;
-        if (at(c2)) {
-            out = {shape, pos, HANDLE_IN};
+    for (const NodeHandle& h : view_->rules->HandlesOf(current_.index))
+        if (InNode(view_->view[static_cast<std::size_t>(h.control)], x, y)) {
+            out = {current_.shape, h.node, h.kind};
             return HIT_HANDLE;
         }
-        if (c1 > 0 && rules.RoleOf(c1) == 1 && at(c1)) {
-            out = {shape, c1 - 1, HANDLE_OUT};
-            return HIT_HANDLE;
-        }
-    }
-    if (rules.SegmentKindAfter(pos) == SegmentKind::Curve) {
-        const int c1 = rules.NextNodeIndex(pos), c2 = c1 + 1;
-        if (at(c1)) {
-            out = {shape, pos, HANDLE_OUT};
-            return HIT_HANDLE;
-        }
-        if (c2 < rules.Count() && rules.RoleOf(c2) == 2 && at(c2)) {
-            out = {shape, c2 + 1, HANDLE_IN};
-            return HIT_HANDLE;
-        }
-    }
     return HIT_NOTHING;
 }
 
@@ -299,27 +278,14 @@ Feedback CEditNodeTool::DragPreview(ToolHost& host, float dx, float dy) const
         feedback.figures.push_back({FeedbackFigure::Kind::FilledSquare, FeedbackPen::SolidBlue,
                                     {{c.x - half, c.y - half}, {c.x + half, c.y + half}}});
     };
-    const auto handle = [&](int control, int node) {
-        if (control < 0 || node < 0)
-            return;
-        square(control, 2);
+    if (!rules.IsNode(current_.index))
+        return feedback;
+    square(current_.index, 3);
+    for (const NodeHandle& h : rules.HandlesOf(current_.index)) {
+        square(h.control, 2);
         feedback.figures.push_back({FeedbackFigure::Kind::Line, FeedbackPen::DottedBlue,
-                                    {Truncated(moved[static_cast<std::size_t>(control)]),
-                                     Truncated(moved[static_cast<std::size_t>(node)])}});
-    };
-    const int pos = current_.index;
-    if (pos >= 0 && pos < rules.Count()) {
-        square(pos, 3);
-        if (rules.SegmentKindBefore(pos) == SegmentKind::Curve) {
-            const int c2 = rules.PrevNodeIndex(pos);
-            handle(c2, pos);
-            handle(c2 - 1, c2 - 2);
-        }
-        if (rules.SegmentKindAfter(pos) == SegmentKind::Curve) {
-            const int c1 = rules.NextNodeIndex(pos);
-            handle(c1, pos);
-            handle(c1 + 1, c1 + 2 < rules.Count() ? c1 + 2 : -1);
-        }
+                                    {Truncated(moved[static_cast<std::size_t>(h.control)]),
+                                     Truncated(moved[static_cast<std::size_t>(h.node)])}});
     }
     return feedback;
 }
@@ -479,8 +445,7 @@ void CEditNodeTool::onKeyDown(ToolHost& host, Key key, int /*repeat*/, Mods /*mo
 void CEditNodeTool::DrawMarks(Canvas& canvas, const NodeRef& node) const
 {
     const PathNodeRules& rules = *view_->rules;
-    const int pos = node.index;
-    if (pos < 0 || pos >= rules.Count())
+    if (!rules.IsNode(node.index))
         return;
     const CanvasPen pen{kMarkBlue, 1.0f};
     const auto box = [&](int i, float half) {
@@ -489,22 +454,11 @@ void CEditNodeTool::DrawMarks(Canvas& canvas, const NodeRef& node) const
         const auto y = static_cast<float>(static_cast<int>(q.y - half + 0.5f));
         canvas.DrawRectangle({x, y, 2 * half, 2 * half}, pen, kMarkBlue);
     };
-    const auto handle = [&](int control, int to) {
-        if (control < 0 || to < 0 || to >= rules.Count())
-            return;
-        box(control, 2.0f);
-        canvas.DrawLine(view_->view[static_cast<std::size_t>(control)], view_->view[static_cast<std::size_t>(to)], pen);
-    };
-    box(pos, 3.0f);
-    if (rules.SegmentKindBefore(pos) == SegmentKind::Curve) {
-        const int c2 = rules.PrevNodeIndex(pos);
-        handle(c2, pos);
-        handle(c2 - 1, c2 - 2);
-    }
-    if (rules.SegmentKindAfter(pos) == SegmentKind::Curve) {
-        const int c1 = rules.NextNodeIndex(pos);
-        handle(c1, pos);
-        handle(c1 + 1, c1 + 2);
+    box(node.index, 3.0f);
+    for (const NodeHandle& h : rules.HandlesOf(node.index)) {
+        box(h.control, 2.0f);
+        canvas.DrawLine(view_->view[static_cast<std::size_t>(h.control)], view_->view[static_cast<std::size_t>(h.node)],
+                        pen);
     }
 }
 

@@ -26,7 +26,7 @@ bool HasExtent(const CShape& figure)
 
 } // namespace
 
-CLineTool::CLineTool(int id, ToolContext& context) : CViewTool(id, context) {}
+CLineTool::CLineTool(int id, ToolContext& context) : CFigureTool(id, context) {}
 CLineTool::~CLineTool() = default;
 
 ViewPoint CLineTool::Constrained(ViewPoint p) const
@@ -140,20 +140,6 @@ void CLineTool::onKeyDown(ToolHost& host, Key key, int /*repeat*/, Mods /*mods*/
     } else {
         CViewTool::deactivate(host);
     }
-}
-
-void CLineTool::onSetCursor(ToolHost& host)
-{
-    if (cursor_)
-        host.setCursor(*cursor_);
-    else
-        CViewTool::onSetCursor(host);
-}
-
-void CLineTool::onDraw(ToolHost& /*host*/, Canvas& canvas)
-{
-    if (figure_)
-        figure_->DrawLeadInOut(canvas);
 }
 
 void CLineTool::deactivate(ToolHost& host)

@@ -25,6 +25,14 @@ enum NodeKind : int {
 
 enum class SegmentKind : int { Curve = 0, Line = 1, None = 2 };
 
+// A control point of a curve at a node and the node whose handle it is
+// (the curve's start for its first control point, its end for the second).
+struct NodeHandle {
+    int control = 0;
+    int node = 0;
+    NodeKind kind = HANDLE_IN; // HANDLE_IN or HANDLE_OUT of `node`
+};
+
 inline constexpr int kNoIndex = -1;
 
 class PathNodeRules {
@@ -46,6 +54,10 @@ public:
     SegmentKind SegmentKindAfter(int i) const;
 
     bool IsNode(int i) const;
+    // The control points of the curves that end and start at node i: the
+    // curve before it (its second, then its first control point), then the
+    // curve after it (first, then second).
+    std::vector<NodeHandle> HandlesOf(int i) const;
     // 0 for a node, 1 for a curve's first control point, 2 for its second.
     int RoleOf(int i) const { return role_[static_cast<std::size_t>(i)]; }
     const std::vector<qm::FigureSpan>& Figures() const { return figures_; }

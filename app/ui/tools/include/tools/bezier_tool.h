@@ -6,7 +6,7 @@
 #pragma once
 
 #include "path2d/geometry.h"
-#include "tools/view_tool.h"
+#include "tools/figure_tool.h"
 
 #include <array>
 #include <memory>
@@ -16,7 +16,7 @@ class CShape;
 
 namespace tools {
 
-class CBezierTool : public CViewTool {
+class CBezierTool : public CFigureTool {
 public:
     explicit CBezierTool(ToolContext& context);
     ~CBezierTool() override;
@@ -24,9 +24,7 @@ public:
     void onLButtonDown(ToolHost& host, Mods mods, ViewPoint p) override;
     void onLButtonUp(ToolHost& host, Mods mods, ViewPoint p) override;
     void onMouseMove(ToolHost& host, Mods mods, ViewPoint& p) override;
-    void onSetCursor(ToolHost& host) override;
     void onKeyDown(ToolHost& host, Key key, int repeat, Mods mods) override;
-    void onDraw(ToolHost& host, Canvas& canvas) override;
     // Cancels a press and finishes the figure; the current tool stays.
     void deactivate(ToolHost& host) override;
     void onRButtonDown(ToolHost& host, Mods mods, ViewPoint p) override;
@@ -35,7 +33,6 @@ public:
     bool Pressed() const { return pressed_; }
     int Count() const { return count_; }
     const std::array<qm::PointF, 6>& Points() const { return p_; }
-    const CShape* Figure() const { return figure_.get(); }
 
 private:
     void Finish(ToolHost& host);
@@ -45,7 +42,6 @@ private:
     void AppendPair(ToolHost& host);
     Feedback Preview(double scale) const;
 
-    std::unique_ptr<CShape> figure_;
     std::array<qm::PointF, 6> p_{};
     int count_ = 0;
     bool active_ = false;
@@ -53,7 +49,6 @@ private:
     bool pairPending_ = false; // a completed pair whose curve is not appended yet
     ViewPoint pressAt_{};      // the pointer at the press
     std::optional<qm::PointF> snap_;
-    std::optional<CursorId> cursor_;
 };
 
 } // namespace tools

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "path2d/geometry.h"
-#include "tools/view_tool.h"
+#include "tools/figure_tool.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@ class CShape;
 
 namespace tools {
 
-class CLineTool : public CViewTool {
+class CLineTool : public CFigureTool {
 public:
     enum class State { Idle, InFigure };
 
@@ -26,15 +26,12 @@ public:
     void onLButtonDblClk(ToolHost& host, Mods mods, ViewPoint p) override;
     void onLButtonUp(ToolHost& /*host*/, Mods /*mods*/, ViewPoint /*p*/) override {}
     void onMouseMove(ToolHost& host, Mods mods, ViewPoint& p) override;
-    void onSetCursor(ToolHost& host) override;
     void onKeyDown(ToolHost& host, Key key, int repeat, Mods mods) override;
-    void onDraw(ToolHost& host, Canvas& canvas) override;
     // Finishes the figure (or drops a degenerate one) before the switch.
     void deactivate(ToolHost& host) override;
     void onRButtonDown(ToolHost& host, Mods mods, ViewPoint p) override;
 
     State GetState() const { return figure_ ? State::InFigure : State::Idle; }
-    const CShape* Figure() const { return figure_.get(); }
 
 private:
     // Horizontal or vertical from the last vertex.
@@ -45,8 +42,6 @@ private:
     void EndFigure(ToolHost& host);
     void AddSegment(ToolHost& host, qm::PointF vertex, ViewPoint at);
 
-    std::unique_ptr<CShape> figure_;
-    std::optional<CursorId> cursor_;
     std::optional<qm::PointF> snap_; // the node found by the last move
     qm::PointF lastVertex_{};
 };
