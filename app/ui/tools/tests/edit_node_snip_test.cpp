@@ -221,7 +221,8 @@ TEST_F(SnipTest, DragsMissesHiddenShapesAndImagesCutNothing)
     selection.Select(rect);
     const std::size_t before = document.GetCount();
     Replay(host, "down 100,-100; move 110,-100; up 110,-100"); // a drag
-    Replay(host, "down 100,-104; up 100,-104");                // 2 px off
+    ASSERT_NE(rect->HitTest(100, -102), 0);                    // picked, but off the cutting pen
+    Replay(host, "down 100,-102; up 100,-102");
     EXPECT_EQ(document.GetCount(), before);
     EXPECT_EQ(Selected(), std::vector<CShape*>{rect});
     Replay(host, "down 300,-200; up 300,-200"); // the hidden shape's edge
