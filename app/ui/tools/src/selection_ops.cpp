@@ -126,8 +126,8 @@ bool NearBounds(const CShape& shape, int x, int y, double margin, double scale)
 CShape* OutlineShapeAt(ViewPoint p)
 {
     for (CShape* shape : *g_ShapeList)
-        if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE &&
-            NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->HitTest(p.x, p.y) != 0)
+        if (NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->IsShown() != 0 &&
+            shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0)
             return shape;
     return nullptr;
 }
