@@ -27,7 +27,12 @@ void SelectByBandOrClick(ViewPoint down, ViewPoint up);
 // hit test or a node search.
 bool NearBounds(const CShape& shape, int x, int y, double margin, double scale);
 
+// The first shown, non-image shape whose outline lies under the point.
+CShape* OutlineShapeAt(ViewPoint p);
+
 // The normalised rectangle with corners a and b.
 FeedbackFigure BandFigure(ViewPoint a, ViewPoint b);
+// A solid black line from a to b.
+FeedbackFigure LineFigure(ViewPoint a, ViewPoint b);
 
 } // namespace tools
