@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace qm::ui {
 
 QString ControlName(int id) { return QStringLiteral("id%1").arg(id); }
@@ -78,11 +80,23 @@ void KeyedDialog::SetNumber(int id, double value, int digits)
 
 std::optional<double> KeyedDialog::ReadNumber(int id, const char* fieldKey, double lo, double hi)
 {
+    return ReadValue(id, fieldKey, lo, hi, false);
+}
+
+std::optional<double> KeyedDialog::ReadValue(int id, const char* fieldKey, double lo, double hi, bool whole)
+{
     auto* edit = Control<QLineEdit>(id);
     if (edit == nullptr)
         return std::nullopt;
-    if (const std::optional<double> value = ParseFiniteNumber(edit->text().toUtf8().toStdString()))
+    const std::optional<double> value = ParseFiniteNumber(edit->text().toUtf8().toStdString());
+    if (value && (!whole || std::trunc(*value) == *value))
         return ClampNum(*value, lo, hi);
+    RefuseNumber(id, fieldKey);
+    return std::nullopt;
+}
+
+void KeyedDialog::RefuseNumber(int id, const char* fieldKey)
+{
     std::string field;
     Table().GetControlText(fieldKey, field);
     std::string message;
@@ -93,14 +107,15 @@ std::optional<double> KeyedDialog::ReadNumber(int id, const char* fieldKey, doub
     request.caption = windowTitle();
     request.icon = QMessageBox::Warning;
     ShowMessage(request);
-    edit->setFocus();
-    edit->selectAll();
-    return std::nullopt;
+    if (auto* edit = Control<QLineEdit>(id)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
 }
 
 std::optional<int> KeyedDialog::ReadInt(int id, const char* fieldKey, int lo, int hi)
 {
-    if (const std::optional<double> value = ReadNumber(id, fieldKey, lo, hi))
+    if (const std::optional<double> value = ReadValue(id, fieldKey, lo, hi, true))
         return ClampToInt(*value, lo, hi);
     return std::nullopt;
 }
