@@ -59,6 +59,7 @@ void BM_ArrayOutputTyping(benchmark::State& state)
         moves += session.Moves();
         ++bursts;
         dialog.done(0);
+        g_UndoHistory.Undo(); // the drawing back where it was, for the next burst
         g_UndoHistory.Clear();
     }
     state.counters["change_ms_max"] = changeMax;
