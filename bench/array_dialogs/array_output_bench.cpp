@@ -6,19 +6,18 @@
 #include "array_dialogs/array_output_session.h"
 #include "array_dialogs/array_param_dlg.h"
 #include "bench_support/peak_memory.h"
+#include "bench_support/qt_bench_main.h"
 #include "document/tessel_doc.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
 #include "undo/undo_history.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -73,13 +72,4 @@ BENCHMARK(BM_ArrayOutputTyping)->Arg(100000)->Iterations(3)->UseManualTime()->Un
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qm::bench::RunQtBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 #include "profile/number_text.h"
 #include "qtkit/message_box.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,17 @@ void KeyedDialog::SetDefaultButton(int id)
 {
     defaultId_ = id;
     ApplyDefaultButton();
+}
+
+void KeyedDialog::AddOkCancel(QGridLayout& grid, int row, int column)
+{
+    QPushButton* ok = MakeButton(1, "Ok");
+    QPushButton* cancel = MakeButton(2, "Cancel");
+    grid.addWidget(ok, row, column);
+    grid.addWidget(cancel, row, column + 1);
+    connect(ok, &QPushButton::clicked, this, &KeyedDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &KeyedDialog::reject);
+    SetDefaultButton(1);
 }
 
 void KeyedDialog::ApplyDefaultButton()

@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <cmath>
 #include <cstdlib>
@@ -46,13 +45,7 @@ CArrayCopysDlg::CArrayCopysDlg(ArrayCopyPreview& preview, long long selectedShap
     grid->addWidget(MakeEdit(kShiftX), 2, 1);
     grid->addWidget(MakeLabel("GapalongY"), 2, 2);
     grid->addWidget(MakeEdit(kShiftY), 2, 3);
-    QPushButton* ok = MakeButton(1, "Ok");
-    QPushButton* cancel = MakeButton(2, "Cancel");
-    grid->addWidget(ok, 3, 2);
-    grid->addWidget(cancel, 3, 3);
-    connect(ok, &QPushButton::clicked, this, &CArrayCopysDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CArrayCopysDlg::reject);
-    SetDefaultButton(1);
+    AddOkCancel(*grid, 3, 2);
 }
 
 void CArrayCopysDlg::OnInitDialog()

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <limits>
 
@@ -26,13 +25,7 @@ CMaterialSizeDlg::CMaterialSizeDlg(QWidget* parent, const CLanguageTable* table)
     grid->addWidget(MakeEdit(kWidth), 0, 1);
     grid->addWidget(MakeLabel("MaterialHeight"), 1, 0);
     grid->addWidget(MakeEdit(kHeight), 1, 1);
-    QPushButton* ok = MakeButton(1, "Ok");
-    QPushButton* cancel = MakeButton(2, "Cancel");
-    grid->addWidget(ok, 2, 0);
-    grid->addWidget(cancel, 2, 1);
-    connect(ok, &QPushButton::clicked, this, &CMaterialSizeDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CMaterialSizeDlg::reject);
-    SetDefaultButton(1);
+    AddOkCancel(*grid, 2, 0);
 }
 
 void CMaterialSizeDlg::OnInitDialog()

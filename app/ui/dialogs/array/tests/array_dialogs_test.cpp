@@ -101,13 +101,7 @@ TEST_F(ArrayDialogsTest, EveryTextIsTranslated)
 
 TEST_F(ArrayDialogsTest, EveryKeyHasATextInAllThreeLanguageFiles)
 {
-    for (const char* file : {"lang_english.ini", "lang_chinese.ini", "lang_otherLanguage.ini"}) {
-        CLanguageTable shipped;
-        ASSERT_TRUE(shipped.LoadFile(std::string(QM_LANGUAGE_DIR) + "/" + file)) << file;
-        std::string text;
-        for (const std::string& key : ArrayKeys())
-            EXPECT_EQ(shipped.GetControlText(key, text), 1) << file << ": " << key;
-    }
+    ExpectKeysInLanguageFiles(QM_LANGUAGE_DIR, ArrayKeys(), {"NotANumber"});
 }
 
 // Each edit writes its member and its own preview field, with one redraw.

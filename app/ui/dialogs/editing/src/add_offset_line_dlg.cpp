@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include <charconv>
@@ -64,13 +63,7 @@ CAddOffsetLineDlg::CAddOffsetLineDlg(QWidget* parent, const CLanguageTable* tabl
     auto* corner = new QComboBox(this);
     SetControlId(*corner, kCorner);
     grid->addWidget(corner, 4, 1);
-    QPushButton* ok = MakeButton(1, "Ok");
-    QPushButton* cancel = MakeButton(2, "Cancel");
-    grid->addWidget(ok, 5, 0);
-    grid->addWidget(cancel, 5, 1);
-    connect(ok, &QPushButton::clicked, this, &CAddOffsetLineDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CAddOffsetLineDlg::reject);
-    SetDefaultButton(1);
+    AddOkCancel(*grid, 5, 0);
 }
 
 void CAddOffsetLineDlg::OnInitDialog()

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 
@@ -22,13 +21,7 @@ CCurveSmoothDlg::CCurveSmoothDlg(std::int32_t& smoothLevel, QWidget* parent, con
     auto* level = new QComboBox(this);
     SetControlId(*level, kLevel);
     grid->addWidget(level, 0, 1);
-    QPushButton* ok = MakeButton(1, "Ok");
-    QPushButton* cancel = MakeButton(2, "Cancel");
-    grid->addWidget(ok, 1, 0);
-    grid->addWidget(cancel, 1, 1);
-    connect(ok, &QPushButton::clicked, this, &CCurveSmoothDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CCurveSmoothDlg::reject);
-    SetDefaultButton(1);
+    AddOkCancel(*grid, 1, 0);
 }
 
 void CCurveSmoothDlg::OnInitDialog()

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include <limits>
 
@@ -21,13 +20,7 @@ CRotateObjectDlg::CRotateObjectDlg(QWidget* parent, const CLanguageTable* table)
     auto* grid = new QGridLayout(this);
     grid->addWidget(MakeLabel("RoateAngle"), 0, 0);
     grid->addWidget(MakeEdit(kAngle), 0, 1);
-    QPushButton* ok = MakeButton(1, "Ok");
-    QPushButton* cancel = MakeButton(2, "Cancel");
-    grid->addWidget(ok, 1, 0);
-    grid->addWidget(cancel, 1, 1);
-    connect(ok, &QPushButton::clicked, this, &CRotateObjectDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CRotateObjectDlg::reject);
-    SetDefaultButton(1);
+    AddOkCancel(*grid, 1, 0);
 }
 
 void CRotateObjectDlg::OnInitDialog() { SetNumber(kAngle, angle, 1); }

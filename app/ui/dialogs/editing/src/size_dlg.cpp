@@ -31,15 +31,9 @@ CSizeDlg::CSizeDlg(QWidget* parent, const CLanguageTable* table) : KeyedDialog(1
     grid->addWidget(MakeButton(kFromX, "..."), 1, 4);
     Control<QLineEdit>(kCurX)->setEnabled(false);
     Control<QLineEdit>(kCurY)->setEnabled(false);
-    QPushButton* ok = MakeButton(1, "Ok");
-    QPushButton* cancel = MakeButton(2, "Cancel");
-    grid->addWidget(ok, 2, 3);
-    grid->addWidget(cancel, 2, 4);
-    connect(ok, &QPushButton::clicked, this, &CSizeDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CSizeDlg::reject);
+    AddOkCancel(*grid, 2, 3);
     connect(Control<QPushButton>(kFromY), &QPushButton::clicked, this, [this] { Proportional(true); });
     connect(Control<QPushButton>(kFromX), &QPushButton::clicked, this, [this] { Proportional(false); });
-    SetDefaultButton(1);
 }
 
 void CSizeDlg::OnInitDialog()

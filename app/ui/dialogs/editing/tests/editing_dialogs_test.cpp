@@ -91,15 +91,7 @@ TEST_F(EditingDialogsTest, EveryTextIsTranslated)
 
 TEST_F(EditingDialogsTest, EveryKeyHasATextInAllThreeLanguageFiles)
 {
-    for (const char* file : {"lang_english.ini", "lang_chinese.ini", "lang_otherLanguage.ini"}) {
-        CLanguageTable shipped;
-        ASSERT_TRUE(shipped.LoadFile(std::string(QM_LANGUAGE_DIR) + "/" + file)) << file;
-        std::string text;
-        for (const std::string& key : EditingKeys())
-            EXPECT_EQ(shipped.GetControlText(key, text), 1) << file << ": " << key;
-        for (const std::string& key : EditingListKeys())
-            EXPECT_EQ(shipped.GetDialogText(key, text), 1) << file << ": " << key;
-    }
+    ExpectKeysInLanguageFiles(QM_LANGUAGE_DIR, EditingKeys(), EditingListKeys());
 }
 
 TEST_F(EditingDialogsTest, MoveShowsEachAnchorWithYNegated)

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,9 @@ public:
     QPushButton* MakeButton(int id, const char* key);
     QLineEdit* MakeEdit(int id);
     void SetDefaultButton(int id);
+    // OK (the default button) at (row, column) and Cancel beside it, ending
+    // the dialog through accept() and reject().
+    void AddOkCancel(QGridLayout& grid, int row, int column);
 
     // The field's text formatted with digits decimals, '.' as the point.
     void SetNumber(int id, double value, int digits);

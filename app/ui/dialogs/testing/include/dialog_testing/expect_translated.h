@@ -1,7 +1,7 @@
-// A check of the translation-coverage tests: every title, label, button and
+// Checks of the translation-coverage tests: every title, label, button and
 // group title of a widget's tree is a marked translation ("T:", from a file
 // of WriteMarkedLanguageFile), except the literal button texts ">", ">>"
-// and "...".
+// and "..."; and every key has a text in the three shipped language files.
 #pragma once
 
 #include <QAbstractButton>
@@ -9,7 +9,12 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "language/language_table.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace qm::ui {
 
@@ -26,6 +31,22 @@ inline void ExpectEveryTextTranslated(QWidget& root)
         EXPECT_TRUE(marked(button->text())) << button->text().toStdString();
     for (QGroupBox* group : root.findChildren<QGroupBox*>())
         EXPECT_TRUE(marked(group->title())) << group->title().toStdString();
+}
+
+// windowKeys are looked up in the Control table, messageKeys (combo entries
+// and messages) in the Dialog table.
+inline void ExpectKeysInLanguageFiles(const std::string& languageDir, const std::vector<std::string>& windowKeys,
+                                      const std::vector<std::string>& messageKeys)
+{
+    for (const char* file : {"lang_english.ini", "lang_chinese.ini", "lang_otherLanguage.ini"}) {
+        CLanguageTable table;
+        ASSERT_TRUE(table.LoadFile(languageDir + "/" + file)) << file;
+        std::string text;
+        for (const std::string& key : windowKeys)
+            EXPECT_EQ(table.GetControlText(key, text), 1) << file << ": " << key;
+        for (const std::string& key : messageKeys)
+            EXPECT_EQ(table.GetDialogText(key, text), 1) << file << ": " << key;
+    }
 }
 
 } // namespace qm::ui
