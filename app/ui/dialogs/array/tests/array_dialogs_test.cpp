@@ -104,7 +104,8 @@ TEST_F(ArrayDialogsTest, EveryKeyHasATextInAllThreeLanguageFiles)
     ExpectKeysInLanguageFiles(QM_LANGUAGE_DIR, ArrayKeys(), {"NotANumber"});
 }
 
-// Each edit writes its member and its own preview field, with one redraw.
+// Each edit writes its member and its own preview field, with one redraw;
+// OK stores what was typed.
 TEST_F(ArrayDialogsTest, ArrayCopyEditsWriteTheirOwnPreviewField)
 {
     struct Case {
@@ -149,7 +150,13 @@ TEST_F(ArrayDialogsTest, ArrayCopyEditsWriteTheirOwnPreviewField)
         EXPECT_EQ(preview.columnShift, c.preview.columnShift);
         driver.SetText(c.id, QStringLiteral("1,"));
         EXPECT_EQ(redraws, 1) << "text that does not parse yet is skipped";
-        dialog.reject();
+        driver.SetText(c.id, QString::fromUtf8(c.typed));
+        driver.Click(1);
+        EXPECT_EQ(driver.Result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.values.rowCount, c.values.rowCount);
+        EXPECT_EQ(dialog.values.columnShiftY, c.values.columnShiftY);
+        EXPECT_EQ(dialog.values.rowSpacing, c.values.rowSpacing);
+        EXPECT_EQ(preview.rows, 0) << "OK clears the preview";
     }
 }
 
