@@ -18,6 +18,8 @@
 
 #include <QWidget>
 
+#include <string_view>
+
 namespace qm::ui {
 namespace {
 
@@ -46,6 +48,12 @@ bool OffersArrayEditingDialog(DialogHost::Dialog dialog)
     case D::MoveData: return true;
     default: return false;
     }
+}
+
+bool IsArrayEditingMessage(const char* key)
+{
+    const std::string_view k(key);
+    return k == "ArrayCountLimit" || k == "ArrayCopyLimit";
 }
 
 std::optional<SizeValues> AskSizeDialog(QWidget* frame, const SizeValues& current)

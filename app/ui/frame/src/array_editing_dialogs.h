@@ -12,6 +12,8 @@ class QWidget;
 namespace qm::ui {
 
 bool OffersArrayEditingDialog(DialogHost::Dialog dialog);
+// The commands' messages about these dialogs' values (Dialog-table keys).
+bool IsArrayEditingMessage(const char* key);
 std::optional<SizeValues> AskSizeDialog(QWidget* frame, const SizeValues& current);
 std::optional<ArrayCopyValues> AskArrayCopiesDialog(QWidget* frame);
 std::optional<double> AskRotationDialog(QWidget* frame);

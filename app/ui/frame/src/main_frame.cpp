@@ -82,6 +82,8 @@ public:
     {
         if (std::string_view(key) == "ExportFailed")
             ShowError(parent_, QStringLiteral("The PLT file could not be written."));
+        else if (qm::ui::IsArrayEditingMessage(key))
+            ShowError(parent_, DialogText(key));
     }
 
     void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) override

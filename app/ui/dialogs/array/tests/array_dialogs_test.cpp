@@ -101,7 +101,8 @@ TEST_F(ArrayDialogsTest, EveryTextIsTranslated)
 
 TEST_F(ArrayDialogsTest, EveryKeyHasATextInAllThreeLanguageFiles)
 {
-    ExpectKeysInLanguageFiles(QM_LANGUAGE_DIR, ArrayKeys(), {"NotANumber"});
+    // With the array-copy command's limit messages.
+    ExpectKeysInLanguageFiles(QM_LANGUAGE_DIR, ArrayKeys(), {"NotANumber", "ArrayCountLimit", "ArrayCopyLimit"});
 }
 
 // Each edit writes its member and its own preview field, with one redraw;
