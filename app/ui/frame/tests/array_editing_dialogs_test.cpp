@@ -17,25 +17,31 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
 using uitest::AppFolders;
 using uitest::AppRun;
 
-// Runs `drive` on the modal dialog once it is open.
-void WhenModal(const QString& name, std::function<void(QWidget&)> drive)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [name, drive, poll] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->objectName() == name)
+// Runs `drive` once on the modal dialog of that name, once it is open.
+class WhenModal {
+public:
+    WhenModal(const QString& name, std::function<void(QWidget&)> drive)
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this, name, drive = std::move(drive)] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal->objectName() != name)
+                return;
+            poll_.stop();
             drive(*modal);
-        else
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
+        });
+        poll_.start(10);
+    }
+
+private:
+    QTimer poll_;
+};
 
 void Type(QWidget& dialog, int id, const QString& text)
 {
@@ -63,7 +69,7 @@ TEST(ProgramDialogs, SpaceMovesTheSelectionThroughTheMoveDialog)
     CShape* square = AddSquare(10, -50, 20);
     g_Selection->Select(square);
     int opened = 0;
-    WhenModal(QStringLiteral("dlg203"), [&](QWidget& dialog) {
+    WhenModal move(QStringLiteral("dlg203"), [&](QWidget& dialog) {
         ++opened;
         Type(dialog, 1022, QStringLiteral("0"));
         Type(dialog, 1025, QStringLiteral("0"));
@@ -88,7 +94,7 @@ TEST(ProgramDialogs, ArrayOutputMovesTheDrawingOnTheTable)
     run.Frame().UpdateCommandUi();
     QAction* command = run.Frame().Commands().Action(32811);
     ASSERT_TRUE(command->isEnabled());
-    WhenModal(QStringLiteral("dlg184"), [](QWidget& dialog) {
+    WhenModal output(QStringLiteral("dlg184"), [](QWidget& dialog) {
         Type(dialog, 1114, QStringLiteral("2"));
         Type(dialog, 1019, QStringLiteral("10"));
         Press(dialog, 1); // runs the waiting move
