@@ -1,4 +1,5 @@
 #include "frame/main_frame.h"
+#include "array_editing_dialogs.h"
 #include "workthread/model_freeze.h"
 
 #include "frame/command_ids.h"
@@ -46,13 +47,26 @@ Qt::ToolBarArea StartArea(int toggleId)
     }
 }
 
-// The program's dialogs for the view's commands: none of the editing
-// dialogs is built yet; the work-time estimate is shown in a box.
+// The program's dialogs for the view's commands; the work-time estimate is
+// shown in a box.
 class ProgramViewDialogs final : public NoDialogs {
 public:
     explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
 
-    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath; }
+    bool Offers(Dialog dialog) const override
+    {
+        return dialog == Dialog::ExportPath || qm::ui::OffersArrayEditingDialog(dialog);
+    }
+
+    // The array and editing dialogs: CSizeDlg, CArrayCopysDlg, CRotateObjectDlg,
+    // CCurveSmoothDlg, CAddOffsetLineDlg, CArrayParamDlg and CMoveDataDlg.
+    std::optional<SizeValues> AskSize(const SizeValues& current) override { return qm::ui::AskSizeDialog(parent_, current); }
+    std::optional<ArrayCopyValues> AskArrayCopies() override { return qm::ui::AskArrayCopiesDialog(parent_); }
+    std::optional<double> AskRotation() override { return qm::ui::AskRotationDialog(parent_); }
+    bool AskSmoothLevel() override { return qm::ui::AskSmoothLevelDialog(parent_); }
+    std::optional<OffsetLineValues> AskOffsetLine() override { return qm::ui::AskOffsetLineDialog(parent_); }
+    void OpenArrayOutput() override { qm::ui::OpenArrayOutputDialog(parent_); }
+    int OpenMoveData(int anchor) override { return qm::ui::OpenMoveDataDialog(parent_, anchor); }
 
     std::optional<std::string> AskExportPath() override
     {
@@ -68,6 +82,8 @@ public:
     {
         if (std::string_view(key) == "ExportFailed")
             ShowError(parent_, QStringLiteral("The PLT file could not be written."));
+        else if (qm::ui::IsArrayEditingMessage(key))
+            ShowError(parent_, DialogText(key));
     }
 
     void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) override
@@ -400,6 +416,11 @@ void CMainFrame::BindViewCommands()
         return ViewJobOutcome{outcome.result, outcome.aborted};
     });
     view_->SetFrozenQuery([] { return g_ModelFrozen; });
+    // The pick tool's Space key: the move dialog.
+    view_->SetPickSpaceHook([this] {
+        viewCommands_->MoveData();
+        commands_.ScheduleUpdate();
+    });
     for (const CommandRow& row : CommandRows()) {
         const long rgb = LayerButtonColour(row.id);
         if (rgb >= 0)

@@ -7,6 +7,8 @@
 #include "hpgl/export_plt.h"
 #include "joining/data_check.h"
 #include "joining/join_curves.h"
+#include "layers/layer_table.h"
+#include "offset/offset_shapes.h"
 #include "rings/path_ring.h"
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
@@ -428,6 +430,73 @@ void ViewCommands::ZoomToTable()
     view_.Redraw();
 }
 
+void ViewCommands::Rotate()
+{
+    view_.SetCurrentTool(tools::TOOL_ROTATE);
+    const std::optional<double> angle = dialogs_.AskRotation();
+    if (!angle || *angle == 0.0 || SelectionEmpty())
+        return;
+    const qm::RectF b = g_Selection->GetBoundsF();
+    g_UndoHistory.RecordList(&Selected(), UNDO_CHANGED);
+    g_Selection->Rotate(static_cast<float>(-*angle), b.x + b.width / 2, b.y + b.height / 2);
+    Done();
+}
+
+void ViewCommands::SmoothCurve()
+{
+    if (SelectionEmpty())
+        return;
+    view_.SelectPickTool();
+    if (!dialogs_.AskSmoothLevel())
+        return;
+    CShapeList vectors;
+    g_Selection->GetVectorShapes(vectors);
+    g_UndoHistory.RecordList(&vectors, UNDO_CHANGED);
+    g_Selection->Smooth(g_SoftConfig.SmoothLevel);
+    Done();
+}
+
+// The tool stays current. The new shapes get a new cut layer, taken only
+// when the job gave shapes.
+void ViewCommands::OffsetLine()
+{
+    if (SelectionEmpty())
+        return;
+    const std::optional<OffsetLineValues> v = dialogs_.AskOffsetLine();
+    if (!v)
+        return;
+    CShapeList input, output;
+    g_Selection->GetVectorShapes(input);
+    jobs_(kJobOffsetLine, [&] { OffsetShapes(input, output, v->kind, v->corner, v->distance); });
+    if (output.IsEmpty())
+        return;
+    const qm::COLORREF colour = AllocCutLayer();
+    for (CShape* s : output)
+        s->StoreLayerColor(colour); // not in the drawing yet: attached when added
+    g_ShapeList->AddTailList(&output);
+    g_Selection->RemoveAllChildren();
+    g_Selection->SelectList(&output);
+    g_UndoHistory.RecordList(&output, UNDO_ADDED);
+    RefreshLayerList();
+    view_.Redraw();
+}
+
+void ViewCommands::ArrayOutput()
+{
+    view_.SelectPickTool();
+    if (DrawingEmpty())
+        return;
+    dialogs_.OpenArrayOutput();
+    view_.Redraw();
+}
+
+void ViewCommands::MoveData()
+{
+    if (SelectionEmpty())
+        return;
+    moveAnchor_ = dialogs_.OpenMoveData(moveAnchor_);
+}
+
 std::vector<ViewCommand> ViewCommands::Table()
 {
     std::vector<ViewCommand> t;
@@ -510,5 +579,22 @@ std::vector<ViewCommand> ViewCommands::Table()
     t.push_back({32885, [this] { SimulateTime(); }, hasDrawing});
     if (dialogs_.Offers(DialogHost::Dialog::ExportPath))
         t.push_back({32772, [this] { Export(); }, hasDrawing});
+    if (dialogs_.Offers(DialogHost::Dialog::Rotation))
+        t.push_back({32790, [this] { Rotate(); }, [this] {
+                         const bool built = view_.FindViewTool(TOOL_ROTATE) != nullptr;
+                         return ViewCommandState{built && !SelectionEmpty(), view_.currentToolId() == TOOL_ROTATE};
+                     }});
+    if (dialogs_.Offers(DialogHost::Dialog::SmoothLevel))
+        t.push_back({32804, [this] { SmoothCurve(); }, hasSelection});
+    if (dialogs_.Offers(DialogHost::Dialog::OffsetLine) && jobs_)
+        t.push_back({32886, [this] { OffsetLine(); }, hasSelection});
+    if (dialogs_.Offers(DialogHost::Dialog::ArrayOutput))
+        t.push_back({32811, [this] { ArrayOutput(); }, [] {
+                         if (DrawingEmpty()) { // no drawing, no array
+                             g_ArrayParam.ArrayNumX = 1;
+                             g_ArrayParam.ArrayNumY = 1;
+                         }
+                         return Enabled(!DrawingEmpty());
+                     }});
     return t;
 }

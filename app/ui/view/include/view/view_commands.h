@@ -44,10 +44,19 @@ struct SizeValues {
     double height = 0.0;
 };
 
+// Values of the offset-line dialog: kind 0 inner, 1 outer, 2 double;
+// corner 0 line, 1 arc.
+struct OffsetLineValues {
+    int connected = 0;
+    float distance = 0.0f;
+    int kind = 0;
+    int corner = 0;
+};
+
 // The dialogs the commands open, one method each; nothing when cancelled.
 class DialogHost {
 public:
-    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath };
+    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -56,6 +65,17 @@ public:
     virtual std::optional<float> AskUniteLines() = 0;
     // The path of a PLT export (the save dialog).
     virtual std::optional<std::string> AskExportPath() = 0;
+    // The rotation, smoothing, offset-line, array-output and move dialogs.
+    // The angle in degrees.
+    virtual std::optional<double> AskRotation() { return std::nullopt; }
+    // Edits the SmoothLevel setting; true on OK.
+    virtual bool AskSmoothLevel() { return false; }
+    virtual std::optional<OffsetLineValues> AskOffsetLine() { return std::nullopt; }
+    // The array output, which the dialog applies to the drawing itself.
+    virtual void OpenArrayOutput() {}
+    // The move dialog for the selection, opened on the anchor given; the
+    // anchor chosen at its end.
+    virtual int OpenMoveData(int anchor) { return anchor; }
     // A message of the commands (limits, refusals).
     virtual void ShowMessage(const char* key) = 0;
     // The work-time estimate, with the layers it could not count.
@@ -77,6 +97,7 @@ public:
     static constexpr int kJobSimulate = 4;
     static constexpr int kJobCheckData = 7;
     static constexpr int kJobUniteLines = 8;
+    static constexpr int kJobOffsetLine = 9;
 
     ViewCommands(CTesselView& view, DialogHost& dialogs, ViewJobRunner jobs);
     ~ViewCommands();
@@ -117,6 +138,13 @@ public:
     void SimulateTime();
     void ZoomOut();
     void ZoomToTable();
+    void Rotate();
+    void SmoothCurve();
+    void OffsetLine();
+    void ArrayOutput();
+    // The pick tool's Space key: the move dialog on the anchor of its last use.
+    void MoveData();
+    int MoveAnchor() const { return moveAnchor_; }
 
     const CShapeList& Clipboard() const;
 
@@ -136,6 +164,7 @@ private:
     std::vector<LayerColour> layerColours_;
     std::unique_ptr<CShapeList> clipboard_; // owns its shapes
     SimulationJob simulate_;
+    int moveAnchor_ = 8; // the centre
 };
 
 // A host without dialogs: the program's until the dialogs are built.
