@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace qm::ui {
 
 QString ControlName(int id) { return QStringLiteral("id%1").arg(id); }
@@ -83,6 +85,12 @@ std::optional<double> KeyedDialog::ReadNumber(int id, const char* fieldKey, doub
         return std::nullopt;
     if (const std::optional<double> value = ParseFiniteNumber(edit->text().toUtf8().toStdString()))
         return ClampNum(*value, lo, hi);
+    RefuseNumber(*edit, fieldKey);
+    return std::nullopt;
+}
+
+void KeyedDialog::RefuseNumber(QLineEdit& edit, const char* fieldKey)
+{
     std::string field;
     Table().GetControlText(fieldKey, field);
     std::string message;
@@ -93,16 +101,22 @@ std::optional<double> KeyedDialog::ReadNumber(int id, const char* fieldKey, doub
     request.caption = windowTitle();
     request.icon = QMessageBox::Warning;
     ShowMessage(request);
-    edit->setFocus();
-    edit->selectAll();
-    return std::nullopt;
+    edit.setFocus();
+    edit.selectAll();
 }
 
+// A whole number only: a fraction is refused like text.
 std::optional<int> KeyedDialog::ReadInt(int id, const char* fieldKey, int lo, int hi)
 {
-    if (const std::optional<double> value = ReadNumber(id, fieldKey, lo, hi))
-        return ClampToInt(*value, lo, hi);
-    return std::nullopt;
+    auto* edit = Control<QLineEdit>(id);
+    if (edit == nullptr)
+        return std::nullopt;
+    const std::optional<double> value = ParseFiniteNumber(edit->text().toUtf8().toStdString());
+    if (!value || std::trunc(*value) != *value) {
+        RefuseNumber(*edit, fieldKey);
+        return std::nullopt;
+    }
+    return ClampToInt(*value, lo, hi);
 }
 
 std::optional<float> KeyedDialog::ReadFloat(int id, const char* fieldKey, float lo, float hi)

@@ -1,6 +1,8 @@
 #include "frame/main_frame.h"
 #include "workthread/model_freeze.h"
 
+#include "check_view_dialogs.h"
+
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
@@ -46,13 +48,16 @@ Qt::ToolBarArea StartArea(int toggleId)
     }
 }
 
-// The program's dialogs for the view's commands: none of the editing
-// dialogs is built yet; the work-time estimate is shown in a box.
+// The program's dialogs for the view's commands; the work-time estimate is
+// shown in a box.
 class ProgramViewDialogs final : public NoDialogs {
 public:
     explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
 
-    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath; }
+    bool Offers(Dialog dialog) const override
+    {
+        return dialog == Dialog::ExportPath || OffersCheckViewDialog(dialog);
+    }
 
     std::optional<std::string> AskExportPath() override
     {
@@ -77,6 +82,15 @@ public:
             text += QStringLiteral("\n") + QStringLiteral("Layer %1: speed, acceleration or line step is not usable").arg(slot + 1);
         qm::ui::ShowInfo(parent_, text, InfoText("SoftTitle"));
     }
+
+    // Unite lines, data check, simulation speed and image net.
+    std::optional<float> AskUniteLines() override { return AskUniteTolerance(parent_); }
+    void OpenDataCheck(const std::function<std::optional<int>()>& check) override
+    {
+        OpenDataCheckDialog(parent_, check);
+    }
+    void AskSimulateSpeed() override { AskSimulationSpeed(parent_); }
+    bool AskImageNet() override { return AskImageNetSettings(parent_); }
 
 private:
     QWidget* parent_;
@@ -399,6 +413,7 @@ void CMainFrame::BindViewCommands()
         *ring = job.SimulatePaths.release();
         return ViewJobOutcome{outcome.result, outcome.aborted};
     });
+    viewCommands_->SetDataCheckJob(WorkerDataCheckJob([this] { return starter_; }));
     view_->SetFrozenQuery([] { return g_ModelFrozen; });
     for (const CommandRow& row : CommandRows()) {
         const long rgb = LayerButtonColour(row.id);

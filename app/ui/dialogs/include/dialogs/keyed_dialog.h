@@ -50,6 +50,7 @@ public:
     // The field's value held to [lo, hi], or empty after the "not a number"
     // message (fieldKey names the field; looked up as a control text).
     std::optional<double> ReadNumber(int id, const char* fieldKey, double lo, double hi);
+    // A "%d" field: a fraction is refused as well.
     std::optional<int> ReadInt(int id, const char* fieldKey, int lo, int hi);
     std::optional<float> ReadFloat(int id, const char* fieldKey, float lo, float hi);
 
@@ -61,6 +62,7 @@ protected:
 
 private:
     void ApplyDefaultButton();
+    void RefuseNumber(QLineEdit& edit, const char* fieldKey);
 
     int resourceId_;
     int defaultId_ = -1;
