@@ -45,52 +45,52 @@ void SettingsFormDialog::accept()
         KeyedDialog::accept();
 }
 
+QWidget* SettingsFormDialog::MakeControl(const SettingsField& field)
+{
+    switch (field.kind) {
+    case FieldKind::Check: {
+        auto* box = new QCheckBox(QString::fromUtf8(field.labelKey), this);
+        connect(box, &QCheckBox::clicked, this, [this] { ApplyEnabling(); });
+        return box;
+    }
+    case FieldKind::Number:
+    case FieldKind::Integer: return MakeEdit(field.id);
+    case FieldKind::Level: {
+        auto* list = new QComboBox(this);
+        for (const char* key : field.entries)
+            list->addItem(QString::fromUtf8(key)); // translated at opening
+        return list;
+    }
+    case FieldKind::NumberList: {
+        auto* list = new QComboBox(this);
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setMinimumWidth(120);
+        for (const char* entry : field.entries)
+            list->addItem(QString::fromUtf8(entry));
+        SetControlId(*list->lineEdit(), field.id); // the text is read as a number field
+        return list;
+    }
+    case FieldKind::Slider: {
+        auto* slider = new QSlider(Qt::Horizontal, this);
+        slider->setRange(static_cast<int>(field.lo), static_cast<int>(field.hi));
+        slider->setMinimumWidth(240);
+        return slider;
+    }
+    }
+    return nullptr;
+}
+
 QGridLayout* SettingsFormDialog::BuildRows()
 {
     auto* grid = new QGridLayout(this);
     int row = 0;
     for (const SettingsField& field : fields_) {
-        QWidget* control = nullptr;
-        switch (field.kind) {
-        case FieldKind::Check: {
-            auto* box = new QCheckBox(QString::fromUtf8(field.labelKey), this);
-            grid->addWidget(box, row++, 0, 1, 2, Qt::AlignLeft);
-            control = box;
-            connect(box, &QCheckBox::clicked, this, [this] { ApplyEnabling(); });
-            break;
-        }
-        case FieldKind::Number:
-        case FieldKind::Integer: control = MakeEdit(field.id); break;
-        case FieldKind::Level: {
-            auto* list = new QComboBox(this);
-            for (const char* key : field.entries)
-                list->addItem(QString::fromUtf8(key));
-            control = list;
-            break;
-        }
-        case FieldKind::NumberList: {
-            auto* list = new QComboBox(this);
-            list->setEditable(true);
-            list->setInsertPolicy(QComboBox::NoInsert);
-            list->setMinimumWidth(120);
-            for (const char* entry : field.entries)
-                list->addItem(QString::fromUtf8(entry));
-            SetControlId(*list->lineEdit(), field.id); // the text is read as a number field
-            control = list;
-            break;
-        }
-        case FieldKind::Slider: {
-            auto* slider = new QSlider(Qt::Horizontal, this);
-            slider->setRange(static_cast<int>(field.lo), static_cast<int>(field.hi));
-            slider->setMinimumWidth(240);
-            control = slider;
-            break;
-        }
-        }
+        QWidget* control = MakeControl(field);
         SetControlId(*control, field.id);
-        if (field.kind == FieldKind::Check)
-            continue;
-        if (field.labelKey != nullptr && *field.labelKey != '\0') {
+        if (field.kind == FieldKind::Check) {
+            grid->addWidget(control, row++, 0, 1, 2, Qt::AlignLeft);
+        } else if (field.labelKey != nullptr && *field.labelKey != '\0') {
             QLabel* label = MakeLabel(field.labelKey);
             label->setBuddy(control);
             grid->addWidget(label, row, 0);
@@ -153,36 +153,35 @@ void SettingsFormDialog::ApplyEnabling()
                     control->setEnabled(box->isChecked());
 }
 
+std::optional<double> SettingsFormDialog::ReadField(const SettingsField& field)
+{
+    switch (field.kind) {
+    case FieldKind::Number:
+    case FieldKind::NumberList: return ReadNumber(field.id, field.labelKey, field.lo, field.hi);
+    case FieldKind::Integer:
+        if (const std::optional<int> v =
+                ReadInt(field.id, field.labelKey, static_cast<int>(field.lo), static_cast<int>(field.hi)))
+            return *v;
+        return std::nullopt;
+    case FieldKind::Check: return Control<QCheckBox>(field.id)->isChecked() ? 1 : 0;
+    case FieldKind::Level: {
+        const int entry = Control<QComboBox>(field.id)->currentIndex();
+        return field.lo + (entry < 0 ? 0 : entry);
+    }
+    case FieldKind::Slider: return Control<QSlider>(field.id)->value();
+    }
+    return std::nullopt;
+}
+
 bool SettingsFormDialog::ReadFields()
 {
     std::vector<double> values;
     values.reserve(fields_.size());
     for (const SettingsField& field : fields_) {
-        switch (field.kind) {
-        case FieldKind::Number:
-        case FieldKind::NumberList: {
-            const std::optional<double> v = ReadNumber(field.id, field.labelKey, field.lo, field.hi);
-            if (!v)
-                return false;
-            values.push_back(*v);
-            break;
-        }
-        case FieldKind::Integer: {
-            const std::optional<int> v =
-                ReadInt(field.id, field.labelKey, static_cast<int>(field.lo), static_cast<int>(field.hi));
-            if (!v)
-                return false;
-            values.push_back(*v);
-            break;
-        }
-        case FieldKind::Check: values.push_back(Control<QCheckBox>(field.id)->isChecked() ? 1 : 0); break;
-        case FieldKind::Level: {
-            const int entry = Control<QComboBox>(field.id)->currentIndex();
-            values.push_back(field.lo + (entry < 0 ? 0 : entry));
-            break;
-        }
-        case FieldKind::Slider: values.push_back(Control<QSlider>(field.id)->value()); break;
-        }
+        const std::optional<double> value = ReadField(field);
+        if (!value)
+            return false;
+        values.push_back(*value);
     }
     for (std::size_t i = 0; i < fields_.size(); ++i)
         StoreField(config_, fields_[i], values[i]);

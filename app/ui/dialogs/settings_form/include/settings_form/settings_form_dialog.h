@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <variant>
 
@@ -76,6 +77,9 @@ protected:
     std::span<const SettingsField> Fields() const { return fields_; }
 
 private:
+    QWidget* MakeControl(const SettingsField& field);
+    // Empty after the refusal message.
+    std::optional<double> ReadField(const SettingsField& field);
     void ShowField(const SettingsField& field);
     void ApplyEnabling();
 
