@@ -66,7 +66,7 @@ public:
     // its settings itself. The data check runs `check` for every Check: it
     // gives the count of objects flagged and selected, or nothing when the
     // job did not finish.
-    virtual void OpenDataCheck(const std::function<std::optional<int>()>& check) { (void)check; }
+    virtual void OpenDataCheck(const std::function<std::optional<int>()>& /*check*/) {}
     virtual void AskSimulateSpeed() {}
     // True after OK (BmpNetSize and EngraveStepLen stored).
     virtual bool AskImageNet() { return false; }
