@@ -6,22 +6,14 @@
 #include "qtkit/screenshot.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace qm::ui::test {
 namespace {
-
-void Pause(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 TEST(Screenshots, OptionAndCheckDialogsInEnglishAndChinese)
 {
@@ -40,7 +32,7 @@ TEST(Screenshots, OptionAndCheckDialogsInEnglishAndChinese)
             dialog->show();
             if (dialog->ResourceId() == CDataCheckDlg::kResource)
                 dialog->Control<QPushButton>(CDataCheckDlg::kCheck)->click(); // shows a result
-            Pause(150);
+            QTest::qWait(150);
             const QString path = SaveScreenshot(*dialog, QStringLiteral("%1_%2_%3").arg(
                                                              dialog->objectName(), QString::fromLatin1(name),
                                                              QGuiApplication::platformName()));
