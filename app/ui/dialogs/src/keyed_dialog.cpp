@@ -125,6 +125,7 @@ void KeyedDialog::RefuseNumber(int id, const char* fieldKey)
     }
 }
 
+// A whole number only: a fraction is refused like text.
 std::optional<int> KeyedDialog::ReadInt(int id, const char* fieldKey, int lo, int hi)
 {
     if (const std::optional<double> value = ReadValue(id, fieldKey, lo, hi, true))

@@ -2,6 +2,8 @@
 #include "array_editing_dialogs.h"
 #include "workthread/model_freeze.h"
 
+#include "check_view_dialogs.h"
+
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
@@ -55,7 +57,7 @@ public:
 
     bool Offers(Dialog dialog) const override
     {
-        return dialog == Dialog::ExportPath || qm::ui::OffersArrayEditingDialog(dialog);
+        return dialog == Dialog::ExportPath || qm::ui::OffersArrayEditingDialog(dialog) || OffersCheckViewDialog(dialog);
     }
 
     // The array and editing dialogs: CSizeDlg, CArrayCopysDlg, CRotateObjectDlg,
@@ -93,6 +95,15 @@ public:
             text += QStringLiteral("\n") + QStringLiteral("Layer %1: speed, acceleration or line step is not usable").arg(slot + 1);
         qm::ui::ShowInfo(parent_, text, InfoText("SoftTitle"));
     }
+
+    // Unite lines, data check, simulation speed and image net.
+    std::optional<float> AskUniteLines() override { return AskUniteTolerance(parent_); }
+    void OpenDataCheck(const std::function<std::optional<int>()>& check) override
+    {
+        OpenDataCheckDialog(parent_, check);
+    }
+    void AskSimulateSpeed() override { AskSimulationSpeed(parent_); }
+    bool AskImageNet() override { return AskImageNetSettings(parent_); }
 
 private:
     QWidget* parent_;
@@ -415,6 +426,7 @@ void CMainFrame::BindViewCommands()
         *ring = job.SimulatePaths.release();
         return ViewJobOutcome{outcome.result, outcome.aborted};
     });
+    viewCommands_->SetDataCheckJob(WorkerDataCheckJob([this] { return starter_; }));
     view_->SetFrozenQuery([] { return g_ModelFrozen; });
     // The pick tool's Space key: the move dialog.
     view_->SetPickSpaceHook([this] {

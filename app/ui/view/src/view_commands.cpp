@@ -5,6 +5,7 @@
 #include "groups/select_shape.h"
 #include "builder/work_anchor.h"
 #include "hpgl/export_plt.h"
+#include "imageshape/image_shape.h"
 #include "joining/data_check.h"
 #include "joining/join_curves.h"
 #include "layers/layer_table.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -29,6 +31,14 @@ namespace {
 bool DrawingEmpty() { return g_ShapeList == nullptr || g_ShapeList->IsEmpty(); }
 bool SelectionEmpty() { return g_Selection == nullptr || g_Selection->IsEmpty(); }
 CShapeList& Selected() { return g_Selection->GetChildren(); }
+
+// The selection when it is exactly one image shape.
+CImageShape* OneSelectedImage()
+{
+    if (SelectionEmpty() || Selected().GetCount() != 1 || Selected().GetHead()->GetType() != SHAPE_IMAGE)
+        return nullptr;
+    return dynamic_cast<CImageShape*>(Selected().GetHead());
+}
 
 ViewCommandState Enabled(bool on) { return {on, false}; }
 
@@ -379,25 +389,83 @@ void ViewCommands::Export()
         dialogs_.ShowMessage("ExportFailed");
 }
 
-bool ViewCommands::RunDataCheck()
+std::optional<int> CheckAndSelect(const DataCheckJob& job)
 {
-    if (!jobs_ || DrawingEmpty())
-        return false;
     CShapeList found;
-    const bool open = g_SoftConfig.IfCloseCheck != 0, overlap = g_SoftConfig.IfOverlapCheck != 0;
-    const float tolerance = g_SoftConfig.OverlapErrLen;
-    const ViewJobOutcome outcome = jobs_(kJobCheckData, [&] {
-        if (open)
-            CollectOpenShapes(*g_ShapeList, found);
-        if (overlap)
-            CheckPointOverlap(*g_ShapeList, found, tolerance);
-    });
-    if (outcome.result == 0 || outcome.aborted)
-        return false;
+    const ViewJobOutcome outcome = job(found);
+    if (outcome.result != 1 || outcome.aborted)
+        return std::nullopt;
+    // A shape both open and overlapping is listed twice but counts once.
+    std::unordered_set<const CShape*> seen;
+    CShapeList distinct;
+    for (CShape* s : found)
+        if (seen.insert(s).second)
+            distinct.AddTail(s);
     g_Selection->RemoveAllChildren();
-    g_Selection->SelectList(&found);
+    g_Selection->SelectList(&distinct);
+    return distinct.GetCount();
+}
+
+std::optional<int> ViewCommands::RunDataCheck()
+{
+    if (DrawingEmpty())
+        return std::nullopt;
+    DataCheckJob job = dataCheck_;
+    if (!job) {
+        if (!jobs_)
+            return std::nullopt;
+        job = [this](CShapeList& found) {
+            const bool open = g_SoftConfig.IfCloseCheck != 0, overlap = g_SoftConfig.IfOverlapCheck != 0;
+            const float tolerance = g_SoftConfig.OverlapErrLen;
+            return jobs_(kJobCheckData, [&] {
+                if (open)
+                    CollectOpenShapes(*g_ShapeList, found);
+                if (overlap)
+                    CheckPointOverlap(*g_ShapeList, found, tolerance);
+            });
+        };
+    }
+    const std::optional<int> count = CheckAndSelect(job);
+    if (count)
+        view_.Redraw();
+    return count;
+}
+
+void ViewCommands::CheckData()
+{
+    view_.SelectPickTool();
+    dialogs_.OpenDataCheck([this] { return RunDataCheck(); });
+}
+
+void ViewCommands::SimulateSpeed() { dialogs_.AskSimulateSpeed(); }
+
+void ViewCommands::ImageNet()
+{
+    view_.SelectPickTool();
+    CImageShape* old = OneSelectedImage();
+    if (old == nullptr || !jobs_ || !dialogs_.AskImageNet())
+        return;
+    const int cell = g_SoftConfig.BmpNetSize;
+    const double step = g_SoftConfig.EngraveStepLen;
+    std::unique_ptr<CImageShape> made;
+    const ViewJobOutcome outcome = jobs_(kJobImageNet, [&] { made.reset(old->CreateProcessedImage(cell, step)); });
+    if (outcome.result != 1 || outcome.aborted || !made)
+        return;
+    g_Selection->RemoveAllChildren();
+    // Recorded while it stands in the drawing, so Undo puts it back there.
+    g_UndoHistory.AddPending(old, UNDO_DELETED);
+    const POSITION at = g_ShapeList->Find(old);
+    CImageShape* fresh = made.release();
+    g_ShapeList->InsertAfter(at, fresh);
+    g_ShapeList->RemoveAt(at);
+    g_UndoHistory.AddPending(fresh, UNDO_ADDED);
+    g_UndoHistory.CommitPending();
+    SetActiveDocumentModified(1);
+    delete old; // the history holds its own copy
+    CShapeList selected;
+    selected.AddTail(fresh);
+    g_Selection->SelectList(&selected);
     view_.Redraw();
-    return true;
 }
 
 void ViewCommands::SimulateTime()
@@ -596,5 +664,11 @@ std::vector<ViewCommand> ViewCommands::Table()
                          }
                          return Enabled(!DrawingEmpty());
                      }});
+    if (dialogs_.Offers(DialogHost::Dialog::DataCheck) && (jobs_ || dataCheck_))
+        t.push_back({32882, [this] { CheckData(); }, hasDrawing});
+    if (dialogs_.Offers(DialogHost::Dialog::SimulateSpeed))
+        t.push_back({32883, [this] { SimulateSpeed(); }, always});
+    if (dialogs_.Offers(DialogHost::Dialog::ImageNet) && jobs_)
+        t.push_back({32808, [this] { ImageNet(); }, [] { return Enabled(OneSelectedImage() != nullptr); }});
     return t;
 }

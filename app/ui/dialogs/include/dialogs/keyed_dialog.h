@@ -55,6 +55,7 @@ public:
     // message (fieldKey names the field; looked up as a control text).
     // ReadInt also refuses a fraction.
     std::optional<double> ReadNumber(int id, const char* fieldKey, double lo, double hi);
+    // A "%d" field: a fraction is refused as well.
     std::optional<int> ReadInt(int id, const char* fieldKey, int lo, int hi);
     std::optional<float> ReadFloat(int id, const char* fieldKey, float lo, float hi);
     // The "not a number" message for the field, with the focus on it.

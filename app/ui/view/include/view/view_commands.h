@@ -56,7 +56,8 @@ struct OffsetLineValues {
 // The dialogs the commands open, one method each; nothing when cancelled.
 class DialogHost {
 public:
-    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData };
+    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData,
+        DataCheck, SimulateSpeed, ImageNet };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -80,6 +81,15 @@ public:
     virtual void ShowMessage(const char* key) = 0;
     // The work-time estimate, with the layers it could not count.
     virtual void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) = 0;
+
+    // The data check, simulation speed and image-net dialogs; each stores
+    // its settings itself. The data check runs `check` for every Check: it
+    // gives the count of objects flagged and selected, or nothing when the
+    // job did not finish.
+    virtual void OpenDataCheck(const std::function<std::optional<int>()>& /*check*/) {}
+    virtual void AskSimulateSpeed() {}
+    // True after OK (BmpNetSize and EngraveStepLen stored).
+    virtual bool AskImageNet() { return false; }
 };
 
 // Runs a job behind the wait dialog with its bar hidden: {result, aborted}
@@ -90,11 +100,19 @@ struct ViewJobOutcome {
 };
 using ViewJobRunner = std::function<ViewJobOutcome(int jobCode, const std::function<void()>& body)>;
 
+// Job 7 with `found` given as both check lists.
+using DataCheckJob = std::function<ViewJobOutcome(CShapeList& found)>;
+// Runs the data check; when the job finished, the selection becomes the
+// listed shapes, each once, and their number is returned. Nothing (and the
+// selection left alone) when it was cancelled or did not run.
+std::optional<int> CheckAndSelect(const DataCheckJob& job);
+
 class ViewCommands {
 public:
     static constexpr int kMaxArrayCount = 1000;
     static constexpr long long kMaxArrayCopies = 1000000;
     static constexpr int kJobSimulate = 4;
+    static constexpr int kJobImageNet = 1;
     static constexpr int kJobCheckData = 7;
     static constexpr int kJobUniteLines = 8;
     static constexpr int kJobOffsetLine = 9;
@@ -109,6 +127,9 @@ public:
     // the ring). Without it SimulateWork is left out.
     using SimulationJob = std::function<ViewJobOutcome(PathLayer** ring)>;
     void SetSimulationJob(SimulationJob job) { simulate_ = std::move(job); }
+    // Runs job 7 over the worker's own check; without it the data check
+    // runs its body through the job runner.
+    void SetDataCheckJob(DataCheckJob job) { dataCheck_ = std::move(job); }
 
     // The commands, for tests and the table.
     void MirrorVert();
@@ -133,8 +154,12 @@ public:
     void Export();
     // The data check's model side, which its dialog calls after storing its
     // options: job 7 with one list as both check lists, then the listed
-    // shapes selected. False when the job did not finish.
-    bool RunDataCheck();
+    // shapes selected; the count of distinct shapes, nothing when the job
+    // did not finish.
+    std::optional<int> RunDataCheck();
+    void CheckData();
+    void SimulateSpeed();
+    void ImageNet();
     void SimulateTime();
     void ZoomOut();
     void ZoomToTable();
@@ -165,6 +190,7 @@ private:
     std::unique_ptr<CShapeList> clipboard_; // owns its shapes
     SimulationJob simulate_;
     int moveAnchor_ = 8; // the centre
+    DataCheckJob dataCheck_;
 };
 
 // A host without dialogs: the program's until the dialogs are built.
