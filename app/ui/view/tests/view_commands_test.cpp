@@ -330,6 +330,7 @@ TEST_F(ViewCommandsTest, UpdateRules)
         {57634, off, on, on, on},
         {57643, off, off, off, off},
         {32805, off, on, on, on},
+        {32881, on, on, on, on},
     };
     (void)checkedOff;
     const auto check = [&](int which) {
