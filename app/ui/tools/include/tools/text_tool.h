@@ -27,11 +27,11 @@ public:
     // The fonts to lay text out with (kept by the caller); without them the
     // tool opens fontconfig's configuration in the UI language at first use.
     void UseFonts(qm::FontCatalog* fonts) { fonts_ = fonts; }
+
+private:
     // The settings of this run, kept between uses; the initial ones at
     // first call.
     TextSettings& Settings();
-
-private:
     qm::FontCatalog& Fonts();
     void AddText(ToolHost& host, ViewPoint down, ViewPoint up);
 
