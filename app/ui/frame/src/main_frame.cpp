@@ -7,6 +7,7 @@
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
+#include "frame/program_tool_dialogs.h"
 #include "frame/toolbar_icons.h"
 #include "frame/ui_text.h"
 #include "language/language_table.h"
@@ -177,6 +178,7 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
 
 CMainFrame::~CMainFrame()
 {
+    view_->Tools().SetDialogs(nullptr);
     g_ControlPanel = nullptr;
     framework_.SetChangeListener({});
     framework_.SetWindow(nullptr);
@@ -406,6 +408,8 @@ void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 void CMainFrame::BindViewCommands()
 {
     viewDialogs_ = std::make_unique<ProgramViewDialogs>(this);
+    toolDialogs_ = MakeProgramToolDialogs(this);
+    view_->Tools().SetDialogs(toolDialogs_.get());
     // The jobs run on the worker once the application has started it.
     const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
         if (starter_ == nullptr)

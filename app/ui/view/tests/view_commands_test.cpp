@@ -359,6 +359,7 @@ TEST_F(ViewCommandsTest, UpdateRules)
         {32804, off, on, on, on},
         {32886, off, on, on, on},
         {32811, off, on, on, on},
+        {32881, on, on, on, on},
     };
     (void)checkedOff;
     const auto check = [&](int which) {
