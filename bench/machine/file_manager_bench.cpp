@@ -1,6 +1,7 @@
 // The file manager's listing of 1001 programs and the read-back of every
-// machine setting over a terminal paced at ten times the wire rate of
-// 38400 8E1, beside the wire time of their exchanges (both directions). The
+// machine setting over a terminal paced at the wire rate of 38400 8E1 (and
+// at ten times it, for short runs), beside the wire time of their exchanges
+// (both directions). The
 // listing runs through the dialog, so the UI thread's processor time per row
 // is reported too. Targets: within 10% of the wire time; below 0.1 ms a row.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <ctime>
 
@@ -21,13 +23,15 @@
 namespace {
 
 constexpr double kWireRate = 38400.0 / 11.0;
-constexpr double kRate = 10 * kWireRate;
+constexpr double kFast = 10; // the terminal's pace in wire rates, unless a benchmark says
 constexpr int kPort = 5;
 constexpr int kPrograms = 1001;
 constexpr std::size_t kReplyFrame = 14; // address, function, length, code, sequence, status, checksum
 
 struct Rig {
-    Rig() : store(controller), pty(controller, folder.path(), kPort, sim::SimPtyPort::Options{kRate})
+    explicit Rig(double pace = kFast)
+        : rate(pace * kWireRate), store(controller),
+          pty(controller, folder.path(), kPort, sim::SimPtyPort::Options{rate})
     {
         store.set_hardware_id(240);
         controller.set_axis_count(4);
@@ -49,8 +53,9 @@ struct Rig {
         std::size_t bytes = 0;
         for (std::size_t i = from; i < log.size(); ++i)
             bytes += log[i].raw.size() + kReplyFrame + replyData(log[i]);
-        return static_cast<double>(bytes) / kRate;
+        return static_cast<double>(bytes) / rate;
     }
+    double rate;
     mtest::ComFolder folder;
     sim::SimController controller;
     sim::SimStore store;
@@ -70,9 +75,10 @@ public:
     JobOutcome RunWorkJob(WorkJob&, bool) override { return {}; }
 };
 
+// Arg: the terminal's pace in wire rates.
 void BM_ListingThroughTheDialog(benchmark::State& state)
 {
-    Rig rig;
+    Rig rig(static_cast<double>(state.range(0)));
     for (int i = 0; i < kPrograms; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "job%04d", i);
@@ -95,8 +101,15 @@ void BM_ListingThroughTheDialog(benchmark::State& state)
         const std::size_t from = rig.controller.requests().size();
         const double cpu = ThreadSeconds();
         dialog.RefreshFileList();
-        while (dialog.Busy())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        // An event loop that sleeps while nothing arrives.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (!dialog.Busy())
+                loop.quit();
+        });
+        check.start(50);
+        loop.exec();
         ui = ThreadSeconds() - cpu;
         wire = rig.WireSeconds(from, [](const sim::LoggedRequest&) { return std::size_t{4 + 7}; });
     }
@@ -106,11 +119,12 @@ void BM_ListingThroughTheDialog(benchmark::State& state)
     state.counters["ui_ms_per_row"] = ui * 1000 / kPrograms;
     connection.DisconnectController();
 }
-BENCHMARK(BM_ListingThroughTheDialog)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ListingThroughTheDialog)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// Arg: the terminal's pace in wire rates.
 void BM_ReadAllSettings(benchmark::State& state)
 {
-    Rig rig;
+    Rig rig(static_cast<double>(state.range(0)));
     MachineConnection connection;
     if (connection.ConnectControllerPort(kPort).code != 0) {
         state.SkipWithError("no connection");
@@ -132,7 +146,7 @@ void BM_ReadAllSettings(benchmark::State& state)
     state.counters["wire_ms"] = wire * 1000;
     connection.DisconnectController();
 }
-BENCHMARK(BM_ReadAllSettings)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ReadAllSettings)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 

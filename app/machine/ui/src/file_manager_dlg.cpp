@@ -83,7 +83,8 @@ CFileManagerDlg::CFileManagerDlg(MachineLink& link, JobStarter& starter, QWidget
     layout->addWidget(count_, 1, 0);
     layout->addLayout(buttons, 0, 1, 2, 1);
 
-    listingTimer_.setInterval(20);
+    // Rows show a few times a second: each showing repaints the list.
+    listingTimer_.setInterval(250);
     connect(&listingTimer_, &QTimer::timeout, this, [this] { TakeListing(); });
 }
 
@@ -182,12 +183,19 @@ void CFileManagerDlg::RefreshFileList()
     }
     auto listing = std::make_shared<ProgramListing>();
     listing_ = listing;
-    link_.Executor().Post(TaskKind::Long, [listing, &connection] {
-        if (!listing->Stopped())
-            ListProgramFiles(connection.Handle(), *listing);
-        else
+    std::weak_ptr<bool> alive = alive_;
+    link_.Executor().Run(
+        TaskKind::Long,
+        [listing, &connection] {
+            if (!listing->Stopped())
+                return ListProgramFiles(connection.Handle(), *listing);
             listing->Finish(0);
-    });
+            return 0;
+        },
+        [this, alive, listing](int) {
+            if (!alive.expired() && listing_ == listing)
+                TakeListing();
+        });
     listingTimer_.start();
     SetBusyButtons();
 }
@@ -201,10 +209,13 @@ void CFileManagerDlg::TakeListing()
     ProgramListing::Piece piece = listing_->Take();
     currentKnown_ = piece.currentKnown;
     current_ = piece.current;
-    list_->setUpdatesEnabled(false);
-    for (const ProgramFileRow& row : piece.rows)
-        AddRow(row.name, row.size, currentKnown_ && SameNameIgnoringCase(row.name, current_));
-    list_->setUpdatesEnabled(true);
+    if (!piece.rows.empty()) {
+        int row = list_->rowCount();
+        list_->setRowCount(row + static_cast<int>(piece.rows.size()));
+        for (const ProgramFileRow& file : piece.rows)
+            SetRow(row++, file.name, file.size, currentKnown_ && SameNameIgnoringCase(file.name, current_));
+        ShowCount();
+    }
     if (piece.done) {
         listing_.reset();
         listingTimer_.stop();
@@ -214,10 +225,8 @@ void CFileManagerDlg::TakeListing()
     }
 }
 
-void CFileManagerDlg::AddRow(const std::string& name, std::int32_t size, bool current)
+void CFileManagerDlg::SetRow(int row, const std::string& name, std::int32_t size, bool current)
 {
-    const int row = list_->rowCount();
-    list_->insertRow(row);
     auto* number = new QTableWidgetItem(QString::number(row + 1));
     number->setData(Qt::UserRole, QByteArray::fromStdString(name));
     list_->setItem(row, 0, number);
@@ -225,7 +234,6 @@ void CFileManagerDlg::AddRow(const std::string& name, std::int32_t size, bool cu
     list_->setItem(row, 2, new QTableWidgetItem(QString::number(size)));
     if (current)
         list_->selectRow(row);
-    ShowCount();
 }
 
 void CFileManagerDlg::ShowCount()

@@ -95,7 +95,7 @@ private:
     // "ConnectFailed".
     void WithLink(std::function<void()> next);
     void TakeListing();
-    void AddRow(const std::string& name, std::int32_t size, bool current);
+    void SetRow(int row, const std::string& name, std::int32_t size, bool current);
     void ClearList();
     void ShowCount();
     void SetBusyButtons();
