@@ -7,6 +7,7 @@
 
 #include "dialogs/keyed_dialog.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
