@@ -6,6 +6,7 @@
 #include "../../../generator/program/tests/record_dump.h"
 #include "../../../ui/worker/tests/drawing_fixture.h"
 #include "dialog_testing/dialog_driver.h"
+#include "file_name/input_file_name_dlg.h"
 #include "language/language_table.h"
 #include "layers/layer_table.h"
 #include "machine/settings_text.h"
@@ -385,6 +386,28 @@ TEST_F(FileManagerTest, DownloadCurrentStoresTheBuildUnderTheSelectedName)
     const auto golden = program_test::ReadHexTable(program_test::GoldenPath("square_10mm.hex"));
     EXPECT_EQ(Sim().store.programs()[0].data, golden);
     EXPECT_TRUE(messages.Requests().empty());
+}
+
+TEST_F(FileManagerTest, WithoutASelectionTheNameDialogAsks)
+{
+    AddSquare();
+    Sim();
+    services = {}; // the real name dialog
+    Open();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        auto* asking = dynamic_cast<qm::ui::CInputFileNameDlg*>(QApplication::activeModalWidget());
+        if (asking == nullptr)
+            return;
+        answer.stop();
+        qm::ui::DialogDriver driver(*asking);
+        driver.SetText(qm::ui::CInputFileNameDlg::kNameEdit, QStringLiteral("job9"));
+        driver.Click(1);
+    });
+    answer.start(10);
+    Run(CFileManagerDlg::kDownloadCurrent);
+    EXPECT_EQ(StoredNames(), std::vector<std::string>{"job9"});
+    EXPECT_EQ(Column(1), QStringList{QStringLiteral("job9")});
 }
 
 TEST_F(FileManagerTest, FailedBlockGivesDownFailedAndNoRefresh)
