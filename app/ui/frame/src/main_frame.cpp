@@ -4,6 +4,7 @@
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
+#include "frame/knife_origin_command.h"
 #include "frame/toolbar_icons.h"
 #include "frame/ui_text.h"
 #include "language/language_table.h"
@@ -16,6 +17,7 @@
 #include "view/view_printing.h"
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
+#include "shape/shape_list.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -27,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
@@ -151,6 +154,7 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
 CMainFrame::~CMainFrame()
 {
     g_ControlPanel = nullptr;
+    view_->Tools().SetDialogs(nullptr);
     framework_.SetChangeListener({});
     framework_.SetWindow(nullptr);
     framework_.Document().SetView(nullptr);
@@ -215,6 +219,16 @@ void CMainFrame::BuildDock()
     dock_->setWidget(panelHost_);
     addDockWidget(Qt::RightDockWidgetArea, dock_);
     resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
+}
+
+void CMainFrame::InstallControlPanel(QWidget* panel)
+{
+    auto* scroll = new QScrollArea(panelHost_);
+    scroll->setObjectName(QStringLiteral("controlPanelScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(panel);
+    panelHost_->layout()->addWidget(scroll);
 }
 
 void CMainFrame::BindFrameCommands()
@@ -407,6 +421,12 @@ void CMainFrame::BindViewCommands()
                                                           static_cast<std::uint8_t>(rgb >> 8),
                                                           static_cast<std::uint8_t>(rgb)));
     }
+    // SetKnifeOrigin and its laser-head position dialog.
+    knifeOrigin_ = std::make_unique<KnifeOriginCommand>(*view_);
+    view_->Tools().SetDialogs(knifeOrigin_.get());
+    commands_.Bind(
+        cmd::kSetKnifeOrigin, [this] { knifeOrigin_->Run(); },
+        [] { return CommandState{g_ShapeList != nullptr && !g_ShapeList->IsEmpty(), false}; });
     printing_ = std::make_unique<ViewPrinting>(*this);
     commands_.Bind(cmd::kPrint, [this] { printing_->Print(view_->Geometry()); });
     commands_.Bind(cmd::kPrintPreview, [this] { printing_->PrintPreview(view_->Geometry()); });

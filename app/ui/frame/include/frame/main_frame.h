@@ -23,6 +23,7 @@ class DialogHost;
 class ViewCommands;
 class ViewPrinting;
 class DocFramework;
+class KnifeOriginCommand;
 class QDockWidget;
 class QLabel;
 class QSocketNotifier;
@@ -58,6 +59,8 @@ public:
     QDockWidget* Dock() const { return dock_; }
     // The empty widget inside the dock that the control panel fills.
     QWidget* ControlPanelHost() const { return panelHost_; }
+    // Puts the control panel into the dock, in a scroll area.
+    void InstallControlPanel(QWidget* panel);
     QLabel* PositionPane() const { return positionPane_; }
     QLabel* CompanyPane() const { return companyPane_; }
     QWidget* Splash() const { return splash_; }
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<DialogHost> viewDialogs_;
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<ViewPrinting> printing_;
+    std::unique_ptr<KnifeOriginCommand> knifeOrigin_;
     QDockWidget* dock_ = nullptr;
     QWidget* panelHost_ = nullptr;
     QLabel* positionPane_ = nullptr;
