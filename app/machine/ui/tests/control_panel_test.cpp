@@ -3,7 +3,10 @@
 // the settings and the layer list.
 #include "panel_test_fixture.h"
 
+#include "builder/work_program.h"
 #include "machine_ui/work_param_dlg.h"
+#include "program/bin_program_record.h"
+#include "worker/job_state.h"
 #include "panel/layer_rows.h"
 #include "sim_controller.h"
 #include "workthread/model_freeze.h"
@@ -450,6 +453,42 @@ TEST_F(PanelLayersTest, RightClickSelectsTheLayer)
     panel->CellRightClicked(Hit(RedRow(), 2));
     ASSERT_EQ(selection.GetChildren().GetCount(), 1u);
     EXPECT_EQ(red_->IsSelected(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The speed typed into the dialog is the speed of the program the
+// controller receives.
+TEST_F(PanelTest, CutSpeedFromTheDialogReachesTheController)
+{
+    auto& sim = AddSim(3);
+    AddRect(0, 0, 10, 10, 0x0000FF);
+    Open();
+    Connect();
+    dialogs.script = [](QDialog& d) {
+        auto& dialog = dynamic_cast<machine::CWorkParamSetDlg&>(d);
+        dialog.CutPage().Control<QLineEdit>(1030)->setText(QStringLiteral("25"));
+        dialog.accept();
+        return dialog.result();
+    };
+    panel->OpenWorkParams(0);
+    JobState services;
+    BinProgram program;
+    ASSERT_EQ(BuildWorkProgram(program, services), BuildStatus::Ok);
+    const std::vector<std::uint8_t> bytes = SerializeProgram(program);
+    ASSERT_EQ(QMXDownMemBinProgram(connection.Handle(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), "speed"), 0);
+    ASSERT_EQ(sim.store.programs().size(), 1u);
+    const auto& stored = sim.store.programs()[0].data;
+    std::vector<float> speeds;
+    for (std::size_t at = 0; at + kBinRecordSize <= stored.size(); at += kBinRecordSize) {
+        BinProgramRecord record;
+        ASSERT_TRUE(DecodeBinRecord(std::span(stored).subspan(at, kBinRecordSize), &record));
+        if (record.Code == CODE_SPEED)
+            speeds.push_back(WordFloat(record.V[0]));
+    }
+    EXPECT_EQ(speeds, std::vector<float>{25.0f});
 }
 
 } // namespace
