@@ -80,15 +80,15 @@ TEST_F(LayerRowsTest, EyeHidesObjectsAndTakesThemOutOfTheSelection)
     CShape* a = AddRect(0, 0, 10, 10, kRed);
     CShape* b = AddRect(20, 0, 10, 10, kRed);
     CShape* other = AddRect(40, 0, 10, 10, kBlue);
-    selection.Select(a);
-    selection.Select(other);
+    drawing->selection.Select(a);
+    drawing->selection.Select(other);
     const int slot = FindLayerByColor(kRed);
     EXPECT_EQ(panel::ToggleLayer(LayerVisible, slot), 0);
     EXPECT_EQ(a->IsShown(), 0);
     EXPECT_EQ(b->IsShown(), 0);
     EXPECT_EQ(other->IsShown(), 1);
     EXPECT_EQ(a->IsSelected(), 0);
-    EXPECT_EQ(selection.GetChildren().GetCount(), 1u);
+    EXPECT_EQ(drawing->selection.GetChildren().GetCount(), 1u);
     EXPECT_EQ(other->IsSelected(), 1);
     rows.Refresh();
     qm::CListCellInfo info;
@@ -98,7 +98,7 @@ TEST_F(LayerRowsTest, EyeHidesObjectsAndTakesThemOutOfTheSelection)
 
     // The right click selects the layer's objects, hidden or not.
     panel::SelectLayerObjects(slot);
-    EXPECT_EQ(selection.GetChildren().GetCount(), 2u);
+    EXPECT_EQ(drawing->selection.GetChildren().GetCount(), 2u);
     EXPECT_EQ(other->IsSelected(), 0);
 
     EXPECT_TRUE(panel::ShowAllLayers(LayerVisible));

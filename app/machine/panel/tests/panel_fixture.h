@@ -1,51 +1,18 @@
-// A document list with the layer callbacks and a selection, for the layer
-// lists' rows and the head anchor.
+// The drawing of the layer lists' and the head anchor's tests.
 #pragma once
 
-#include "groups/select_shape.h"
-#include "layers/layer_notifications.h"
-#include "layers/layer_table.h"
-#include "layers/layer_visible.h"
-#include "services/document_hooks.h"
-#include "settings/settings_globals.h"
-#include "shape/layer_callbacks.h"
+#include "panel_document.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 class PanelDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        Reset();
-        InstallLayerCallbacks(document);
-        g_ShapeList = &document;
-        g_Selection = &selection;
-    }
-    void TearDown() override
-    {
-        selection.RemoveAllChildren();
-        document.DeleteAll();
-        Reset();
-    }
-    static void Reset()
-    {
-        g_ShapeList = nullptr;
-        g_Selection = nullptr;
-        ResetAllSettingsToDefaults();
-        NoteDocumentLayersEmptied();
-        ShowAllLayerFlags();
-    }
-    CShape* AddRect(float x, float y, float w, float h, qm::COLORREF color)
-    {
-        qm::Path path;
-        path.AddRectangle({x, y, w, h});
-        auto* shape = new CShape(path);
-        shape->StoreLayerColor(color);
-        document.AddTail(shape);
-        return shape;
-    }
+    void SetUp() override { drawing = std::make_unique<panel_test::PanelDocument>(); }
+    void TearDown() override { drawing.reset(); }
+    CShape* AddRect(float x, float y, float w, float h, qm::COLORREF color) { return drawing->AddRect(x, y, w, h, color); }
     static LayerParam& Layer(qm::COLORREF color) { return g_LayerTable[static_cast<std::size_t>(FindLayerByColor(color))]; }
 
-    CShapeList document;
-    CSelectShape selection;
+    std::unique_ptr<panel_test::PanelDocument> drawing;
 };

@@ -364,8 +364,8 @@ protected:
 
 TEST_F(PanelLayersTest, EmptyDrawingLeavesTheListButtonsInert)
 {
-    selection.RemoveAllChildren();
-    document.DeleteAll();
+    drawing->selection.RemoveAllChildren();
+    drawing->document.DeleteAll();
     panel->RefreshNow();
     EXPECT_EQ(panel->List().ItemCount(), 0);
     const auto table = g_LayerTable;
@@ -394,7 +394,7 @@ TEST_F(PanelLayersTest, RefreshesAreCoalescedAndHeldWhileAJobRuns)
 
 TEST_F(PanelLayersTest, EyeAndPassCountCells)
 {
-    selection.Select(red_);
+    drawing->selection.Select(red_);
     panel->CellClicked(Hit(RedRow(), 0, true));
     EXPECT_EQ(red_->IsShown(), 0);
     EXPECT_EQ(red_->IsSelected(), 0);
@@ -451,7 +451,7 @@ TEST_F(PanelLayersTest, DoubleClickOpensTheLayersParametersAndOkStoresThem)
 TEST_F(PanelLayersTest, RightClickSelectsTheLayer)
 {
     panel->CellRightClicked(Hit(RedRow(), 2));
-    ASSERT_EQ(selection.GetChildren().GetCount(), 1u);
+    ASSERT_EQ(drawing->selection.GetChildren().GetCount(), 1u);
     EXPECT_EQ(red_->IsSelected(), 1);
 }
 

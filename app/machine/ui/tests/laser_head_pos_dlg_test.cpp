@@ -15,27 +15,15 @@ class HeadPosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ptest::ResetModel();
-        InstallLayerCallbacks(document);
-        g_ShapeList = &document;
-        g_Selection = &selection;
+        drawing = std::make_unique<panel_test::PanelDocument>();
     }
     void TearDown() override
     {
         dialog.reset();
         g_UndoHistory.Clear();
-        selection.RemoveAllChildren();
-        document.DeleteAll();
-        ptest::ResetModel();
+        drawing.reset();
     }
-    void AddBox()
-    {
-        qm::Path path;
-        path.AddRectangle({10, 20, 100, 50});
-        auto* shape = new CShape(path);
-        shape->StoreLayerColor(0x0000FF);
-        document.AddTail(shape);
-    }
+    void AddBox() { drawing->AddRect(10, 20, 100, 50, 0x0000FF); }
     void Open()
     {
         dialog = std::make_unique<CLaserHeadPosDlg>();
@@ -47,8 +35,7 @@ protected:
     QLineEdit* Y() const { return dialog->Control<QLineEdit>(CLaserHeadPosDlg::kEditY); }
     void Click(int anchor) { dialog->Control<QRadioButton>(CLaserHeadPosDlg::kAnchorButtons[anchor])->click(); }
 
-    CShapeList document;
-    CSelectShape selection;
+    std::unique_ptr<panel_test::PanelDocument> drawing;
     std::unique_ptr<CLaserHeadPosDlg> dialog;
     int redraws = 0;
 };
@@ -117,7 +104,7 @@ TEST_F(HeadPosTest, ShowPositionOnlyWithTheOriginSetAndRecordedChangeRefreshes)
     dialog->ShowPosition(12.5, 30);
     EXPECT_EQ(X()->text(), QStringLiteral("12.500"));
     EXPECT_EQ(Y()->text(), QStringLiteral("-30.000"));
-    g_UndoHistory.RecordShape(document.GetHead(), 0);
+    g_UndoHistory.RecordShape(drawing->document.GetHead(), 0);
     EXPECT_EQ(g_UserOrigin.UserOriginSet, 0);
     EXPECT_EQ(X()->text(), QStringLiteral("9.998")); // the anchor's place, origin still clear
     EXPECT_EQ(g_UserOrigin.UserOriginSet, 0);

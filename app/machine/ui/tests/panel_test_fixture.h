@@ -6,6 +6,7 @@
 #include "machine_ui/control_panel.h"
 
 #include "../../connection/tests/connection_fixture.h"
+#include "../../panel/tests/panel_document.h"
 #include "groups/select_shape.h"
 #include "language/language_table.h"
 #include "layers/layer_notifications.h"
@@ -56,25 +57,14 @@ public:
     int fileManagers = 0;
 };
 
-// The model's globals back at their defaults.
-inline void ResetModel()
-{
-    g_ShapeList = nullptr;
-    g_Selection = nullptr;
-    ResetAllSettingsToDefaults();
-    NoteDocumentLayersEmptied();
-    ShowAllLayerFlags();
-}
+using panel_test::ResetModel;
 
 class PanelTest : public mtest::ConnectionTest {
 protected:
     void SetUp() override
     {
         mtest::ConnectionTest::SetUp();
-        ResetModel();
-        InstallLayerCallbacks(document);
-        g_ShapeList = &document;
-        g_Selection = &selection;
+        drawing = std::make_unique<panel_test::PanelDocument>();
         g_LanguageTable.LoadFile(QM_SOURCE_DIR "/app/settings/language/files/lang_english.ini");
         link = std::make_unique<machine::MachineLink>(connection);
     }
@@ -82,9 +72,7 @@ protected:
     {
         panel.reset();
         link.reset();
-        selection.RemoveAllChildren();
-        document.DeleteAll();
-        ResetModel();
+        drawing.reset();
         g_LanguageTable = CLanguageTable();
         mtest::ConnectionTest::TearDown();
     }
@@ -110,12 +98,7 @@ protected:
     }
     CShape* AddRect(float x, float y, float w, float h, qm::COLORREF color)
     {
-        qm::Path path;
-        path.AddRectangle({x, y, w, h});
-        auto* shape = new CShape(path);
-        shape->StoreLayerColor(color);
-        document.AddTail(shape);
-        return shape;
+        return drawing->AddRect(x, y, w, h, color);
     }
     template <typename T>
     T* Find(int id) const
@@ -131,8 +114,7 @@ protected:
     }
 
     qm::ui::MessageRecorder recorder;
-    CShapeList document;
-    CSelectShape selection;
+    std::unique_ptr<panel_test::PanelDocument> drawing;
     FakeDialogs dialogs;
     std::unique_ptr<machine::MachineLink> link;
     std::unique_ptr<machine::ControlPanel> panel;

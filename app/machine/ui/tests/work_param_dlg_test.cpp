@@ -19,25 +19,15 @@ class WorkParamTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ptest::ResetModel();
-        InstallLayerCallbacks(document);
-        g_ShapeList = &document;
-        g_Selection = &selection;
+        drawing = std::make_unique<panel_test::PanelDocument>();
         g_LanguageTable.LoadFile(QM_SOURCE_DIR "/app/settings/language/files/lang_english.ini");
-        for (qm::COLORREF c : {kRed, kBlue}) {
-            qm::Path path;
-            path.AddRectangle({0, 0, 10, 10});
-            auto* shape = new CShape(path);
-            shape->StoreLayerColor(c);
-            document.AddTail(shape);
-        }
+        for (qm::COLORREF c : {kRed, kBlue})
+            drawing->AddRect(0, 0, 10, 10, c);
     }
     void TearDown() override
     {
         dialog.reset();
-        selection.RemoveAllChildren();
-        document.DeleteAll();
-        ptest::ResetModel();
+        drawing.reset();
         g_LanguageTable = CLanguageTable();
     }
     static int Slot(qm::COLORREF c) { return FindLayerByColor(c); }
@@ -52,8 +42,7 @@ protected:
     static QLineEdit* Edit(qm::ui::KeyedDialog& page, int id) { return page.Control<QLineEdit>(id); }
 
     qm::ui::MessageRecorder recorder;
-    CShapeList document;
-    CSelectShape selection;
+    std::unique_ptr<panel_test::PanelDocument> drawing;
     std::unique_ptr<CWorkParamSetDlg> dialog;
     std::function<int(QDialog&)> nested;
 };
@@ -162,7 +151,7 @@ TEST_F(WorkParamTest, SwitchStoresTheLayerLeftAndCancelKeepsIt)
 TEST_F(WorkParamTest, CancelPutsHiddenObjectsBack)
 {
     Open(kRed);
-    CShape* red = document.GetHead();
+    CShape* red = drawing->document.GetHead();
     const int redRow = Slot(kRed) == GetLayerAtOutputPos(0) ? 0 : 1;
     dialog->CellClicked({redRow, 0, true, false});
     EXPECT_EQ(red->IsShown(), 0);
