@@ -290,6 +290,24 @@ TEST_F(PanelTest, StartContinuesRunsOrLeavesARunningJob)
     EXPECT_EQ(Messages(), std::vector<QString>{Control("Failed")});
 }
 
+TEST_F(PanelTest, StartPauseAndStopShowTheirStates)
+{
+    auto& sim = AddSim(3, "laser", false);
+    sim.store.add_program("job", sim::Bytes(36, 0));
+    sim.store.set_run_length(std::chrono::milliseconds(60000));
+    Open();
+    Connect();
+    ASSERT_EQ(QMXSetCurProgramFile(connection.Handle(), "job"), 0);
+    const std::pair<void (ControlPanel::*)(), const char*> steps[] = {
+        {&ControlPanel::OnStart, "Running"}, {&ControlPanel::OnPause, "Pausing"},
+        {&ControlPanel::OnStart, "Running"}, {&ControlPanel::OnStop, "Idle"}};
+    for (const auto& [action, key] : steps) {
+        (panel.get()->*action)();
+        Settle();
+        EXPECT_EQ(panel->StateText(), QStringLiteral("COM3:laser-") + Control(key)) << key;
+    }
+}
+
 TEST_F(PanelTest, WithoutALinkTheMachineButtonsSendNothing)
 {
     auto& sim = AddSim(3);
