@@ -498,7 +498,7 @@ TEST_F(PanelTest, CutSpeedFromTheDialogReachesTheController)
     const std::vector<std::uint8_t> bytes = SerializeProgram(program);
     ASSERT_EQ(QMXDownMemBinProgram(connection.Handle(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), "speed"), 0);
     ASSERT_EQ(sim.store.programs().size(), 1u);
-    const auto& stored = sim.store.programs()[0].data;
+    const sim::Bytes stored = sim.store.programs()[0].data;
     std::vector<float> speeds;
     for (std::size_t at = 0; at + kBinRecordSize <= stored.size(); at += kBinRecordSize) {
         BinProgramRecord record;
