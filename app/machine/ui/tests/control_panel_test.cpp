@@ -245,6 +245,8 @@ TEST_F(PanelMachineTest, StepMovesOnceByTheTypedLength)
     EXPECT_EQ(Count(kStepMove), 1u);
     EXPECT_EQ(Count(kDeclStop), 0u);
     EXPECT_EQ(Count(kEnter), 0u);
+    const sim::SimAxis x = sim_->machine->state().axes[0];
+    EXPECT_FLOAT_EQ(x.target - x.position, -2.5f);
 }
 
 TEST_F(PanelMachineTest, DatumRunBoxPauseAndStop)
