@@ -8,6 +8,7 @@
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
 #include "frame/program_tool_dialogs.h"
+#include "frame/knife_origin_command.h"
 #include "frame/toolbar_icons.h"
 #include "frame/ui_text.h"
 #include "language/language_table.h"
@@ -20,6 +21,7 @@
 #include "view/view_printing.h"
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
+#include "shape/shape_list.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
@@ -246,6 +249,16 @@ void CMainFrame::BuildDock()
     resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
 }
 
+void CMainFrame::InstallControlPanel(QWidget* panel)
+{
+    auto* scroll = new QScrollArea(panelHost_);
+    scroll->setObjectName(QStringLiteral("controlPanelScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(panel);
+    panelHost_->layout()->addWidget(scroll);
+}
+
 void CMainFrame::BindFrameCommands()
 {
     const auto bindVisibility = [this](int id, QWidget* widget) {
@@ -408,7 +421,10 @@ void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 void CMainFrame::BindViewCommands()
 {
     viewDialogs_ = std::make_unique<ProgramViewDialogs>(this);
-    toolDialogs_ = MakeProgramToolDialogs(this);
+    // SetKnifeOrigin's laser-head position dialog, reached by the tools
+    // through the program's tool dialogs.
+    knifeOrigin_ = std::make_unique<KnifeOriginCommand>(*view_);
+    toolDialogs_ = MakeProgramToolDialogs(this, *knifeOrigin_);
     view_->Tools().SetDialogs(toolDialogs_.get());
     // The jobs run on the worker once the application has started it.
     const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
@@ -444,6 +460,9 @@ void CMainFrame::BindViewCommands()
                                                           static_cast<std::uint8_t>(rgb >> 8),
                                                           static_cast<std::uint8_t>(rgb)));
     }
+    commands_.Bind(
+        cmd::kSetKnifeOrigin, [this] { knifeOrigin_->Run(); },
+        [] { return CommandState{g_ShapeList != nullptr && !g_ShapeList->IsEmpty(), false}; });
     printing_ = std::make_unique<ViewPrinting>(*this);
     commands_.Bind(cmd::kPrint, [this] { printing_->Print(view_->Geometry()); });
     commands_.Bind(cmd::kPrintPreview, [this] { printing_->PrintPreview(view_->Geometry()); });

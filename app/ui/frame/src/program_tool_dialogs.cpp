@@ -6,12 +6,12 @@ namespace {
 
 class ProgramToolDialogs final : public tools::ToolDialogs {
 public:
-    explicit ProgramToolDialogs(QWidget* parent) : parent_(parent) {}
+    ProgramToolDialogs(QWidget* parent, tools::ToolDialogs& headPosition) : parent_(parent), headPosition_(headPosition) {}
 
     void syncSetOrdersDialog() override {}
     void closeSetOrdersDialog() override {}
-    bool showHeadPosition(double, double) override { return false; }
-    void deleteHeadPosDialog() override {}
+    bool showHeadPosition(double x, double y) override { return headPosition_.showHeadPosition(x, y); }
+    void deleteHeadPosDialog() override { headPosition_.deleteHeadPosDialog(); }
 
     bool askText(TextSettings& settings, const std::vector<std::string>& families) override
     {
@@ -21,11 +21,12 @@ public:
 
 private:
     QWidget* parent_;
+    tools::ToolDialogs& headPosition_;
 };
 
 } // namespace
 
-std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent)
+std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent, tools::ToolDialogs& headPosition)
 {
-    return std::make_unique<ProgramToolDialogs>(parent);
+    return std::make_unique<ProgramToolDialogs>(parent, headPosition);
 }

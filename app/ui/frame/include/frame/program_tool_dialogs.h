@@ -1,6 +1,6 @@
 // The dialogs the mouse tools open in the program: the text dialog of the
-// text tool. The set-orders and head-position dialogs are not opened by
-// the tools yet (their calls do nothing).
+// text tool, and the head-position dialog of the knife-origin tool through
+// the command that owns it. The set-orders calls do nothing.
 #pragma once
 
 #include "tools/tool_context.h"
@@ -9,4 +9,4 @@
 
 class QWidget;
 
-std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent);
+std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent, tools::ToolDialogs& headPosition);
