@@ -6,6 +6,7 @@
 #include "frame/command_ids.h"
 #include "frame/doc_framework.h"
 #include "frame/main_frame.h"
+#include "frame/program_panel_dialogs.h"
 #include "frame/ui_messages.h"
 #include "frame/ui_text.h"
 #include "machine/controller_connection.h"
@@ -253,7 +254,7 @@ void CTesselApp::StartMachineLink()
                                       },
                                       [] { return 0; }});
         // The control panel in the dock, once the link it drives exists.
-        panelDialogs_ = std::make_unique<machine::PanelDialogs>();
+        panelDialogs_ = std::make_unique<ProgramPanelDialogs>(*machineLink_, [this] { return starter_.get(); });
         auto* panel = new machine::ControlPanel(*machineLink_, *panelDialogs_);
         panel->SetViewRedraw([frame = frame_.get()] { frame->Redraw(); });
         frame_->InstallControlPanel(panel);
