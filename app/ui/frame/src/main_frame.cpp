@@ -34,6 +34,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
@@ -256,6 +257,9 @@ void CMainFrame::InstallControlPanel(QWidget* panel)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(panel);
+    // The dock is as wide as the panel; it scrolls only up and down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     panelHost_->layout()->addWidget(scroll);
 }
 
