@@ -8,6 +8,7 @@
 #include "frame/ui_text.h"
 #include "language/language_table.h"
 #include "machine/controller_connection.h"
+#include "machine_dialogs.h"
 #include "platform/device_watch.h"
 #include "profile/number_text.h"
 #include "view/tessel_view.h"
@@ -50,9 +51,9 @@ Qt::ToolBarArea StartArea(int toggleId)
 // dialogs is built yet; the work-time estimate is shown in a box.
 class ProgramViewDialogs final : public NoDialogs {
 public:
-    explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
+    ProgramViewDialogs(QWidget* parent, const MachineDialogContext& machine) : parent_(parent), machine_(machine) {}
 
-    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath; }
+    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath || dialog == Dialog::MachineOptions; }
 
     std::optional<std::string> AskExportPath() override
     {
@@ -78,8 +79,12 @@ public:
         qm::ui::ShowInfo(parent_, text, InfoText("SoftTitle"));
     }
 
+    // Machine options (CMachineOptionsDlg).
+    void RunMachineOptions() override { RunMachineOptionsDialog(parent_, machine_); }
+
 private:
     QWidget* parent_;
+    const MachineDialogContext& machine_;
 };
 
 // Schedules the command update after user input anywhere in the program.
@@ -118,6 +123,7 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
     : framework_(framework), commands_(*this), deviceHooks_(DefaultDeviceChangeHooks())
 {
     setObjectName(QStringLiteral("mainFrame"));
+    machineDialogs_ = std::make_unique<MachineDialogContext>();
     view_ = new CTesselView(this);
     view_->SetPositionListener([this](double x, double y) { SetPositionText(x, y); });
     view_->SetChangeListener([this] { commands_.ScheduleUpdate(); });
@@ -372,13 +378,25 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainFrame::SetMachineLink(machine::MachineLink* link, const std::string& configFolder)
+{
+    machineDialogs_->link = link;
+    machineDialogs_->configFolder = configFolder;
+}
+
 void CMainFrame::SelectPickTool() { view_->SelectPickTool(); }
 
 void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 
 void CMainFrame::BindViewCommands()
 {
-    viewDialogs_ = std::make_unique<ProgramViewDialogs>(this);
+    viewDialogs_ = std::make_unique<ProgramViewDialogs>(this, *machineDialogs_);
+    view_->SetCutRouteSpaceHook([this] {
+        RunLeadOptionsDialog(this, [this] {
+            view_->Redraw();
+            commands_.ScheduleUpdate();
+        });
+    });
     // The jobs run on the worker once the application has started it.
     const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
         if (starter_ == nullptr)

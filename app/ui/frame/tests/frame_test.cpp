@@ -106,6 +106,7 @@ TEST(Frame, EveryCommandHasItsActionAndUnboundOnesAreDisabled)
     EXPECT_TRUE(frame.Commands().Action(32781)->isEnabled());
     EXPECT_FALSE(frame.Commands().HasHandler(32793));
     EXPECT_FALSE(frame.Commands().Action(32793)->isEnabled());
+    EXPECT_TRUE(frame.Commands().Action(32773)->isEnabled()); // the machine options
     EXPECT_EQ(frame.Commands().Action(cmd::kCopy)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}));
     EXPECT_EQ(frame.Commands().Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

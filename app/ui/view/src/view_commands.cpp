@@ -510,5 +510,14 @@ std::vector<ViewCommand> ViewCommands::Table()
     t.push_back({32885, [this] { SimulateTime(); }, hasDrawing});
     if (dialogs_.Offers(DialogHost::Dialog::ExportPath))
         t.push_back({32772, [this] { Export(); }, hasDrawing});
+    if (dialogs_.Offers(DialogHost::Dialog::MachineOptions))
+        t.push_back({32773, [this] { MachineOptions(); }, {}});
     return t;
+}
+
+void ViewCommands::MachineOptions()
+{
+    dialogs_.RunMachineOptions();
+    if (view_.TakeTableSize())
+        view_.Redraw();
 }

@@ -27,6 +27,11 @@ class QDockWidget;
 class QLabel;
 class QSocketNotifier;
 class QToolBar;
+struct MachineDialogContext;
+
+namespace machine {
+class MachineLink;
+}
 
 namespace qm {
 class DeviceWatch;
@@ -80,6 +85,8 @@ public:
     CTesselView& View() const { return *view_; }
     // The worker's starter for the view's jobs; null while there is none.
     void SetJobStarter(JobStarter* starter) { starter_ = starter; }
+    // What the machine dialogs use; no link until the application has one.
+    void SetMachineLink(machine::MachineLink* link, const std::string& configFolder);
 
     // DocumentView, passed on to the drawing view.
     void SelectPickTool() override;
@@ -105,6 +112,7 @@ private:
     CommandActions commands_;
     CTesselView* view_ = nullptr;
     JobStarter* starter_ = nullptr;
+    std::unique_ptr<MachineDialogContext> machineDialogs_;
     std::unique_ptr<DialogHost> viewDialogs_;
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<ViewPrinting> printing_;

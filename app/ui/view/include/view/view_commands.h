@@ -47,7 +47,7 @@ struct SizeValues {
 // The dialogs the commands open, one method each; nothing when cancelled.
 class DialogHost {
 public:
-    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath };
+    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, MachineOptions };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -60,6 +60,8 @@ public:
     virtual void ShowMessage(const char* key) = 0;
     // The work-time estimate, with the layers it could not count.
     virtual void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) = 0;
+    // Machine options: the dialog, run modally; it stores what it changes.
+    virtual void RunMachineOptions() {}
 };
 
 // Runs a job behind the wait dialog with its bar hidden: {result, aborted}
@@ -117,6 +119,8 @@ public:
     void SimulateTime();
     void ZoomOut();
     void ZoomToTable();
+    // The machine options; then the table takes RangeX and RangeY when they changed.
+    void MachineOptions();
 
     const CShapeList& Clipboard() const;
 
