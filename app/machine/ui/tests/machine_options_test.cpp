@@ -69,29 +69,30 @@ TEST_F(OptionsTest, ReturnInAPageSaves)
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(OptionsTest, AFailedWriteSaysSoAndKeepsTheOldFile)
+TEST_F(OptionsTest, AFailedWriteIntoAReadOnlyFolderSaysSoAndKeepsTheOldFile)
 {
-    // A folder nobody can write into (root can, so that case is skipped) ...
     WriteText(path, "old");
     ::chmod(folder.Path().c_str(), 0500);
-    const bool writable = ::access(folder.Path().c_str(), W_OK) == 0;
-    if (!writable) {
-        Open();
-        Save();
-        EXPECT_EQ(MessageTexts(), (std::vector<QString>{"T:SaveFailed"}));
-        EXPECT_EQ(FileText(path), "old");
-        dialog.reset();
+    if (::access(folder.Path().c_str(), W_OK) == 0) {
+        ::chmod(folder.Path().c_str(), 0700);
+        GTEST_SKIP() << "a read-only folder is writable for this user (root)";
     }
+    Open();
+    Save();
     ::chmod(folder.Path().c_str(), 0700);
-    // ... and a path under a file, which fails for everyone.
-    messages.Clear();
+    EXPECT_EQ(MessageTexts(), (std::vector<QString>{"T:SaveFailed"}));
+    EXPECT_EQ(FileText(path), "old");
+}
+
+TEST_F(OptionsTest, AFailedWriteUnderAFileSaysSo)
+{
+    WriteText(path, "old");
     path = folder.File("syscfg.ini") + "/syscfg.ini";
     Open();
     Save();
     EXPECT_EQ(MessageTexts(), (std::vector<QString>{"T:SaveFailed"}));
     EXPECT_EQ(FileText(folder.File("syscfg.ini")), "old");
-    if (writable)
-        GTEST_SKIP() << "the read-only folder is writable for this user";
+    EXPECT_EQ(g_SysConfig.WorkBench.RangeX, 900); // the record is stored all the same
 }
 
 TEST_F(OptionsTest, ACardTypeAcceptedWhileOpenSurvivesSave)
