@@ -86,11 +86,17 @@ CLeadInOutOptionsDlg::CLeadInOutOptionsDlg(QWidget* parent, const CLanguageTable
 
 void CLeadInOutOptionsDlg::OnInitDialog()
 {
+    // The language files keep these item texts beside the controls' texts.
+    const auto text = [this](const char* key) {
+        std::string t;
+        Table().GetControlText(key, t);
+        return QString::fromStdString(t);
+    };
     for (int id : {kEntryType, kExitType})
         for (const char* key : {"LineType", "ArcType"})
-            Control<QComboBox>(id)->addItem(DialogText(key));
+            Control<QComboBox>(id)->addItem(text(key));
     for (const char* key : {"LeftType", "RightType"})
-        Control<QComboBox>(kEntrySide)->addItem(DialogText(key));
+        Control<QComboBox>(kEntrySide)->addItem(text(key));
     Lead.Valid = 1;
     ShowValues();
 }
