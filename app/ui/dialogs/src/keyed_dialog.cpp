@@ -109,20 +109,8 @@ std::optional<double> KeyedDialog::ReadValue(int id, const char* fieldKey, doubl
 
 void KeyedDialog::RefuseNumber(int id, const char* fieldKey)
 {
-    std::string field;
-    Table().GetControlText(fieldKey, field);
-    std::string message;
-    Table().GetDialogText("NotANumber", message);
-    MessageRequest request;
-    request.parent = this;
-    request.text = QString::fromStdString(field) + QStringLiteral(": ") + QString::fromStdString(message);
-    request.caption = windowTitle();
-    request.icon = QMessageBox::Warning;
-    ShowMessage(request);
-    if (auto* edit = Control<QLineEdit>(id)) {
-        edit->setFocus();
-        edit->selectAll();
-    }
+    if (auto* edit = Control<QLineEdit>(id))
+        qm::ui::RefuseNumber(*edit, Table(), fieldKey, windowTitle());
 }
 
 // A whole number only: a fraction is refused like text.
@@ -138,6 +126,28 @@ std::optional<float> KeyedDialog::ReadFloat(int id, const char* fieldKey, float 
     if (const std::optional<double> value = ReadNumber(id, fieldKey, lo, hi))
         return ClampToFloat(*value, lo, hi);
     return std::nullopt;
+}
+
+void RefuseNumber(QLineEdit& edit, const CLanguageTable& table, const char* fieldKey, const QString& caption)
+{
+    RefuseField(edit, table, fieldKey, "NotANumber", caption);
+}
+
+void RefuseField(QLineEdit& edit, const CLanguageTable& table, const char* fieldKey, const char* messageKey,
+                 const QString& caption)
+{
+    std::string field;
+    table.GetControlText(fieldKey, field);
+    std::string message;
+    table.GetDialogText(messageKey, message);
+    MessageRequest request;
+    request.parent = edit.window();
+    request.text = QString::fromStdString(field) + QStringLiteral(": ") + QString::fromStdString(message);
+    request.caption = caption;
+    request.icon = QMessageBox::Warning;
+    ShowMessage(request);
+    edit.setFocus();
+    edit.selectAll();
 }
 
 QString KeyedDialog::DialogText(const char* key) const

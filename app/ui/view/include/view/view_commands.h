@@ -57,7 +57,7 @@ struct OffsetLineValues {
 class DialogHost {
 public:
     enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData,
-        DataCheck, SimulateSpeed, ImageNet };
+        DataCheck, SimulateSpeed, ImageNet, MachineOptions };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -90,6 +90,8 @@ public:
     virtual void AskSimulateSpeed() {}
     // True after OK (BmpNetSize and EngraveStepLen stored).
     virtual bool AskImageNet() { return false; }
+    // Machine options: the dialog, run modally; it stores what it changes.
+    virtual void RunMachineOptions() {}
 };
 
 // Runs a job behind the wait dialog with its bar hidden: {result, aborted}
@@ -170,6 +172,8 @@ public:
     // The pick tool's Space key: the move dialog on the anchor of its last use.
     void MoveData();
     int MoveAnchor() const { return moveAnchor_; }
+    // The machine options; then the table takes RangeX and RangeY when they changed.
+    void MachineOptions();
 
     const CShapeList& Clipboard() const;
 
