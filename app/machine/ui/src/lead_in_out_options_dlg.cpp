@@ -77,7 +77,7 @@ CLeadInOutOptionsDlg::CLeadInOutOptionsDlg(QWidget* parent, const CLanguageTable
     grid->addWidget(MakeEdit(kCloseLength), 5, 2);
     QPushButton* apply = MakeButton(kApply, "Apply");
     grid->addWidget(apply, 6, 0);
-    qm::ui::AddOkCancel(*this, *grid);
+    AddOkCancelRow(*grid);
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(Control<QPushButton>(kCopy), &QPushButton::clicked, this, [this] { CopyEntryToExit(); });
     for (int id : {kEntryType, kExitType})

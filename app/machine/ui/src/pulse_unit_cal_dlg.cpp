@@ -47,7 +47,7 @@ CPulseUnitCalDlg::CPulseUnitCalDlg(int resourceId, bool rotary, QWidget* parent,
         qm::ui::AddEditRow(*this, *grid, 4, "NeedPulse", CPulseUnitCalRotateDlg::kTurnPulses);
         connect(rotate, &QCheckBox::clicked, this, [this] { EnableByRotate(); });
     }
-    qm::ui::AddOkCancel(*this, *grid);
+    AddOkCancelRow(*grid);
 }
 
 void CPulseUnitCalDlg::OnInitDialog()

@@ -5,10 +5,12 @@
 #include "qtkit/message_box.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm::ui {
@@ -66,6 +68,22 @@ void KeyedDialog::AddOkCancel(QGridLayout& grid, int row, int column)
     grid.addWidget(cancel, row, column + 1);
     connect(ok, &QPushButton::clicked, this, &KeyedDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &KeyedDialog::reject);
+    SetDefaultButton(1);
+}
+
+void KeyedDialog::AddOkCancelRow(QGridLayout& grid, bool withCancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* ok = MakeButton(1, "Ok");
+    connect(ok, &QPushButton::clicked, this, &KeyedDialog::accept);
+    buttons->addWidget(ok);
+    if (withCancel) {
+        QPushButton* cancel = MakeButton(2, "Cancel");
+        connect(cancel, &QPushButton::clicked, this, &KeyedDialog::reject);
+        buttons->addWidget(cancel);
+    }
+    grid.addLayout(buttons, grid.rowCount(), 0, 1, std::max(1, grid.columnCount()));
     SetDefaultButton(1);
 }
 

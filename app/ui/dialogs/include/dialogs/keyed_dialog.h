@@ -56,6 +56,9 @@ public:
     // OK (the default button) at (row, column) and Cancel beside it, ending
     // the dialog through accept() and reject().
     void AddOkCancel(QGridLayout& grid, int row, int column);
+    // OK (the default button) and, when asked, Cancel, right-aligned in a
+    // new last row of the grid across all its columns.
+    void AddOkCancelRow(QGridLayout& grid, bool withCancel = true);
 
     // The field's text formatted with digits decimals, '.' as the point.
     void SetNumber(int id, double value, int digits);

@@ -23,7 +23,7 @@ CCircleSpeedDlg::CCircleSpeedDlg(QWidget* parent, const CLanguageTable* table)
 {
     auto* grid = new QGridLayout(this);
     AddEditRows<R>(*this, *grid, kFields);
-    AddOkCancel(*this, *grid);
+    AddOkCancelRow(*grid);
 }
 
 } // namespace qm::ui

@@ -31,7 +31,7 @@ CEngraveOptionsDlg::CEngraveOptionsDlg(QWidget* parent, const CLanguageTable* ta
 {
     auto* grid = new QGridLayout(this);
     AddEditRows<R>(*this, *grid, kFields);
-    AddOkCancel(*this, *grid);
+    AddOkCancelRow(*grid);
 }
 
 } // namespace qm::ui

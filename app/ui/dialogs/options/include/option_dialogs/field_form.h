@@ -19,8 +19,6 @@ namespace qm::ui {
 template <class Record>
 void AddEditRows(QWidget& owner, QGridLayout& grid, std::span<const FieldBinding<Record>> fields, int row = 0);
 void AddEditRow(QWidget& owner, QGridLayout& grid, int row, const char* key, int id);
-// OK (the default button) and Cancel as the grid's last row.
-void AddOkCancel(KeyedDialog& dialog, QGridLayout& grid);
 
 // Reads the fields into record when every text is a number; otherwise
 // refuses the first bad one (message with caption, focus) and stores nothing.
