@@ -11,7 +11,6 @@
 
 namespace {
 
-using offset_detail::GridSegment;
 using offset_detail::SegmentBox;
 
 constexpr float kEndNear = 0.001f;
@@ -68,10 +67,14 @@ class CrossingSearch {
 public:
     CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side) : outlines_(outlines), side_(side)
     {
+        std::size_t count = 0;
+        for (const auto& o : outlines)
+            count += o.empty() ? 0 : o.size() - 1;
+        boxes_.reserve(count);
+        refs_.reserve(count);
         for (int o = 0; o < static_cast<int>(outlines.size()); ++o)
             for (int k = 0; k + 1 < static_cast<int>(outlines[o].size()); ++k) {
-                segments_.push_back({outlines[o][k], outlines[o][k + 1]});
-                boxes_.push_back(offset_detail::BoxOf(segments_.back()));
+                boxes_.push_back(offset_detail::BoxOf({outlines[o][k], outlines[o][k + 1]}));
                 refs_.push_back({o, k});
             }
     }
@@ -82,23 +85,29 @@ public:
         // tried against those whose left ends come before its right end.
         const double margin = 1e-6 * (1.0 + Extent(outlines_));
         // A segment with a coordinate not finite crosses nothing.
-        std::vector<std::uint32_t> order;
-        order.reserve(segments_.size());
-        for (std::uint32_t i = 0; i < segments_.size(); ++i) {
+        struct Swept {
+            SegmentBox box;
+            std::uint32_t index;
+        };
+        std::vector<Swept> order;
+        order.reserve(boxes_.size());
+        for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
             const SegmentBox& b = boxes_[i];
             if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
-                order.push_back(i);
+                order.push_back({b, i});
         }
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return boxes_[a].x0 < boxes_[b].x0 || (boxes_[a].x0 == boxes_[b].x0 && a < b);
+        std::sort(order.begin(), order.end(), [](const Swept& a, const Swept& b) {
+            return a.box.x0 < b.box.x0 || (a.box.x0 == b.box.x0 && a.index < b.index);
         });
         for (std::size_t at = 0; at < order.size(); ++at) {
-            const std::uint32_t i = order[at];
-            const SegmentBox& box = boxes_[i];
-            for (std::size_t next = at + 1; next < order.size() && boxes_[order[next]].x0 <= box.x1 + margin; ++next) {
-                const std::uint32_t j = order[next];
-                if (BoxesMeet(box, boxes_[j], margin))
+            const SegmentBox box = order[at].box;
+            const std::uint32_t i = order[at].index;
+            const double right = box.x1 + margin;
+            for (std::size_t next = at + 1; next < order.size() && order[next].box.x0 <= right; ++next) {
+                if (BoxesMeet(box, order[next].box, margin)) {
+                    const std::uint32_t j = order[next].index;
                     TestPair(refs_[std::min(i, j)], refs_[std::max(i, j)]);
+                }
             }
         }
         std::sort(found_.begin(), found_.end(), NodeLess);
@@ -135,7 +144,6 @@ private:
 
     std::span<const std::vector<qm::PointF>> outlines_;
     int side_;
-    std::vector<GridSegment> segments_;
     std::vector<SegmentBox> boxes_;
     std::vector<SegmentRef> refs_;
     std::vector<FoundNode> found_;
