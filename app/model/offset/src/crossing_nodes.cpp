@@ -85,20 +85,27 @@ public:
         // tried against those whose left ends come before its right end.
         const double margin = 1e-6 * (1.0 + Extent(outlines_));
         // A segment with a coordinate not finite crosses nothing.
+        struct Key {
+            double x0;
+            std::uint32_t index;
+        };
+        std::vector<Key> keys;
+        keys.reserve(boxes_.size());
+        for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
+            const SegmentBox& b = boxes_[i];
+            if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
+                keys.push_back({b.x0, i});
+        }
+        std::sort(keys.begin(), keys.end(),
+                  [](const Key& a, const Key& b) { return a.x0 < b.x0 || (a.x0 == b.x0 && a.index < b.index); });
         struct Swept {
             SegmentBox box;
             std::uint32_t index;
         };
         std::vector<Swept> order;
-        order.reserve(boxes_.size());
-        for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
-            const SegmentBox& b = boxes_[i];
-            if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
-                order.push_back({b, i});
-        }
-        std::sort(order.begin(), order.end(), [](const Swept& a, const Swept& b) {
-            return a.box.x0 < b.box.x0 || (a.box.x0 == b.box.x0 && a.index < b.index);
-        });
+        order.reserve(keys.size());
+        for (const Key& k : keys)
+            order.push_back({boxes_[k.index], k.index});
         for (std::size_t at = 0; at < order.size(); ++at) {
             const SegmentBox box = order[at].box;
             const std::uint32_t i = order[at].index;
