@@ -47,7 +47,6 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance)
         extent = std::max({extent, std::fabs(static_cast<double>(vertices[k].x)), std::fabs(static_cast<double>(vertices[k].y))});
     }
     grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
-    listedIn_.assign(segments.size(), 0);
 }
 
 TooCloseTest::~TooCloseTest() = default;
@@ -91,47 +90,14 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
     if (!grid_)
         return false;
     const double limit = limit_;
-    // Points are taken in windows of half-width `limit`: each window lists
-    // once the segments whose boxes come within `reach` of it, and its
-    // points try those alone. No point of a segment comes nearer than its
-    // box.
-    const double half = limit;
-    const double reach = limit * (1 + 1e-9) + grid_->Margin();
-    double wx0 = 1, wy0 = 1, wx1 = 0, wy1 = 0; // empty
     for (qm::PointF q : points) {
-        const double x = q.x, y = q.y;
-        if (!(x >= wx0 && x <= wx1 && y >= wy0 && y <= wy1)) {
-            wx0 = x - half, wy0 = y - half, wx1 = x + half, wy1 = y + half;
-            ListNear(wx0 - reach, wy0 - reach, wx1 + reach, wy1 + reach);
-        }
-        for (const NearSegment& s : near_) {
-            if (x < s.x0 - reach || x > s.x1 + reach || y < s.y0 - reach || y > s.y1 + reach)
-                continue;
-            if (Within(q, vertices_[s.index], vertices_[s.index + 1], limit))
-                return true;
-        }
+        const bool near = grid_->AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, [&](std::uint32_t i) {
+            return Within(q, vertices_[i], vertices_[i + 1], limit);
+        });
+        if (near)
+            return true;
     }
     return false;
-}
-
-void TooCloseTest::ListNear(double x0, double y0, double x1, double y1) const
-{
-    near_.clear();
-    if (++window_ == 0) {
-        std::fill(listedIn_.begin(), listedIn_.end(), 0);
-        window_ = 1;
-    }
-    grid_->AnyInBox(x0, y0, x1, y1, [&](std::uint32_t i) {
-        if (listedIn_[i] == window_)
-            return false;
-        listedIn_[i] = window_;
-        const qm::PointF a = vertices_[i], b = vertices_[i + 1];
-        const NearSegment s{std::min<double>(a.x, b.x), std::min<double>(a.y, b.y), std::max<double>(a.x, b.x),
-                            std::max<double>(a.y, b.y), i};
-        if (s.x0 <= x1 && s.x1 >= x0 && s.y0 <= y1 && s.y1 >= y0)
-            near_.push_back(s);
-        return false;
-    });
 }
 
 bool TooCloseTest::operator()(const CShape& shape) const

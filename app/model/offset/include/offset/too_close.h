@@ -3,10 +3,8 @@
 
 #include "path2d/geometry.h"
 
-#include <cstdint>
 #include <memory>
 #include <span>
-#include <vector>
 
 class CShape;
 
@@ -34,21 +32,9 @@ public:
     bool operator()(const CShape& shape) const;
 
 private:
-    void ListNear(double x0, double y0, double x1, double y1) const;
-
     std::span<const qm::PointF> vertices_;
     double limit_;
     std::unique_ptr<offset_detail::SegmentGrid> grid_;
-    // The segments near the current window of points, reused from call to
-    // call: their boxes and indices, and per segment the window that last
-    // listed it.
-    struct NearSegment {
-        double x0, y0, x1, y1;
-        std::uint32_t index;
-    };
-    mutable std::vector<NearSegment> near_;
-    mutable std::vector<std::uint32_t> listedIn_;
-    mutable std::uint32_t window_ = 0;
 };
 
 // True when some point comes nearer than TooCloseLimit to the polyline
