@@ -6,6 +6,8 @@
 #include "segment_grid_p.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
@@ -58,7 +60,47 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
     return e;
 }
 
-bool BoxesMeet(const SegmentBox& a, const SegmentBox& b, double margin)
+// A segment's box in floats: its corners are the segment's own float
+// coordinates.
+struct Swept {
+    float x0, y0, x1, y1;
+    std::uint32_t index;
+};
+
+// Unsigned keys in the order of the floats they come from.
+std::uint32_t OrderKey(float v)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// The boxes with finite coordinates (the others cross nothing) in order of
+// their left ends: a radix sort over the key bytes, lowest first.
+std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
+{
+    std::vector<Swept> order, other;
+    order.reserve(boxes.size());
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+        const SegmentBox& b = boxes[i];
+        if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
+            order.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                             static_cast<float>(b.y1), i});
+    }
+    other.resize(order.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::uint32_t, 257> start{};
+        for (const Swept& s : order)
+            ++start[((OrderKey(s.x0) >> shift) & 0xFF) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (const Swept& s : order)
+            other[start[(OrderKey(s.x0) >> shift) & 0xFF]++] = s;
+        order.swap(other);
+    }
+    return order;
+}
+
+bool BoxesMeet(const Swept& a, const Swept& b, double margin)
 {
     return a.x0 <= b.x1 + margin && b.x0 <= a.x1 + margin && a.y0 <= b.y1 + margin && b.y0 <= a.y1 + margin;
 }
@@ -84,34 +126,13 @@ public:
         // Sweep along x: the segments in order of their left ends, each
         // tried against those whose left ends come before its right end.
         const double margin = 1e-6 * (1.0 + Extent(outlines_));
-        // A segment with a coordinate not finite crosses nothing.
-        struct Key {
-            double x0;
-            std::uint32_t index;
-        };
-        std::vector<Key> keys;
-        keys.reserve(boxes_.size());
-        for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
-            const SegmentBox& b = boxes_[i];
-            if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
-                keys.push_back({b.x0, i});
-        }
-        std::sort(keys.begin(), keys.end(),
-                  [](const Key& a, const Key& b) { return a.x0 < b.x0 || (a.x0 == b.x0 && a.index < b.index); });
-        struct Swept {
-            SegmentBox box;
-            std::uint32_t index;
-        };
-        std::vector<Swept> order;
-        order.reserve(keys.size());
-        for (const Key& k : keys)
-            order.push_back({boxes_[k.index], k.index});
+        const std::vector<Swept> order = SortedByLeftEnd(boxes_);
         for (std::size_t at = 0; at < order.size(); ++at) {
-            const SegmentBox box = order[at].box;
-            const std::uint32_t i = order[at].index;
+            const Swept box = order[at];
+            const std::uint32_t i = box.index;
             const double right = box.x1 + margin;
-            for (std::size_t next = at + 1; next < order.size() && order[next].box.x0 <= right; ++next) {
-                if (BoxesMeet(box, order[next].box, margin)) {
+            for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= right; ++next) {
+                if (BoxesMeet(box, order[next], margin)) {
                     const std::uint32_t j = order[next].index;
                     TestPair(refs_[std::min(i, j)], refs_[std::max(i, j)]);
                 }
