@@ -26,6 +26,7 @@ SegmentGrid::SegmentGrid(std::span<const GridSegment> segments, double margin, d
     const double w = all.x1 - all.x0 + 2 * margin_, h = all.y1 - all.y0 + 2 * margin_;
     const double n = static_cast<double>(segments.size());
     cell_ = std::max({std::sqrt(w * h / n), std::max(w, h) / n, minCell, 1e-9, std::max(w, h) / kMaxSide});
+    perCell_ = 1.0 / cell_;
     columns_ = static_cast<int>(w / cell_) + 1;
     rows_ = static_cast<int>(h / cell_) + 1;
 
