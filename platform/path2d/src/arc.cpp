@@ -24,23 +24,20 @@ double ParameterAngle(double a, double b, double ray)
 struct Ellipse {
     double cx, cy, a, b;
 
-    PointF At(double deg) const
-    {
-        auto [c, s] = CosSinDegrees(deg);
-        return {static_cast<float>(cx + a * c), static_cast<float>(cy + b * s)};
-    }
+    PointF At(CosSin t) const { return {static_cast<float>(cx + a * t.cos), static_cast<float>(cy + b * t.sin)}; }
 };
 
-void AppendPiece(const Ellipse& e, double from, double to, std::vector<PointF>& out)
+// The piece from `from` to `to` (degrees), whose cosines and sines are `t0`
+// and `t1`.
+void AppendPiece(const Ellipse& e, double from, double to, CosSin t0, CosSin t1, std::vector<PointF>& out)
 {
     double k = 4.0 / 3.0 * std::tan((to - from) * (std::numbers::pi / 180.0) / 4.0);
-    auto [c0, s0] = CosSinDegrees(from);
-    auto [c1, s1] = CosSinDegrees(to);
+    const double c0 = t0.cos, s0 = t0.sin, c1 = t1.cos, s1 = t1.sin;
     double x0 = e.cx + e.a * c0, y0 = e.cy + e.b * s0;
     double x1 = e.cx + e.a * c1, y1 = e.cy + e.b * s1;
     out.push_back({static_cast<float>(x0 - k * e.a * s0), static_cast<float>(y0 + k * e.b * c0)});
     out.push_back({static_cast<float>(x1 + k * e.a * s1), static_cast<float>(y1 - k * e.b * c1)});
-    out.push_back(e.At(to));
+    out.push_back(e.At(t1));
 }
 
 } // namespace
@@ -52,16 +49,22 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
     double sweep = std::clamp(sweepDeg, -360.0, 360.0);
     double from = ParameterAngle(e.a, e.b, startDeg);
     double to = std::fabs(sweep) == 360.0 ? from + sweep : ParameterAngle(e.a, e.b, startDeg + sweep);
-    out.push_back(e.At(from));
-    if (sweep == 0.0)
+    CosSin at = CosSinDegrees(from);
+    if (sweep == 0.0) {
+        out.push_back(e.At(at));
         return;
+    }
     int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(to - from) / 90.0)));
     double step = (to - from) / pieces;
-    double at = from;
+    out.reserve(out.size() + 1 + 3 * static_cast<std::size_t>(pieces));
+    out.push_back(e.At(at));
+    double atDeg = from;
     for (int i = 1; i <= pieces; ++i) {
         double next = i == pieces ? to : from + i * step;
-        AppendPiece(e, at, next, out);
-        at = next;
+        const CosSin nextAt = CosSinDegrees(next);
+        AppendPiece(e, atDeg, next, at, nextAt, out);
+        atDeg = next;
+        at = nextAt;
     }
 }
 

@@ -6,12 +6,13 @@
 #include "segment_grid_p.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <tuple>
 
 namespace {
 
-using offset_detail::GridSegment;
 using offset_detail::SegmentBox;
 
 constexpr float kEndNear = 0.001f;
@@ -59,7 +60,47 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
     return e;
 }
 
-bool BoxesMeet(const SegmentBox& a, const SegmentBox& b, double margin)
+// A segment's box in floats: its corners are the segment's own float
+// coordinates.
+struct Swept {
+    float x0, y0, x1, y1;
+    std::uint32_t index;
+};
+
+// Unsigned keys in the order of the floats they come from.
+std::uint32_t OrderKey(float v)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+// The boxes with finite coordinates (the others cross nothing) in order of
+// their left ends: a radix sort over the key bytes, lowest first.
+std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
+{
+    std::vector<Swept> order, other;
+    order.reserve(boxes.size());
+    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+        const SegmentBox& b = boxes[i];
+        if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
+            order.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                             static_cast<float>(b.y1), i});
+    }
+    other.resize(order.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::uint32_t, 257> start{};
+        for (const Swept& s : order)
+            ++start[((OrderKey(s.x0) >> shift) & 0xFF) + 1];
+        for (std::size_t k = 1; k < start.size(); ++k)
+            start[k] += start[k - 1];
+        for (const Swept& s : order)
+            other[start[(OrderKey(s.x0) >> shift) & 0xFF]++] = s;
+        order.swap(other);
+    }
+    return order;
+}
+
+bool BoxesMeet(const Swept& a, const Swept& b, double margin)
 {
     return a.x0 <= b.x1 + margin && b.x0 <= a.x1 + margin && a.y0 <= b.y1 + margin && b.y0 <= a.y1 + margin;
 }
@@ -68,10 +109,14 @@ class CrossingSearch {
 public:
     CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side) : outlines_(outlines), side_(side)
     {
+        std::size_t count = 0;
+        for (const auto& o : outlines)
+            count += o.empty() ? 0 : o.size() - 1;
+        boxes_.reserve(count);
+        refs_.reserve(count);
         for (int o = 0; o < static_cast<int>(outlines.size()); ++o)
             for (int k = 0; k + 1 < static_cast<int>(outlines[o].size()); ++k) {
-                segments_.push_back({outlines[o][k], outlines[o][k + 1]});
-                boxes_.push_back(offset_detail::BoxOf(segments_.back()));
+                boxes_.push_back(offset_detail::BoxOf({outlines[o][k], outlines[o][k + 1]}));
                 refs_.push_back({o, k});
             }
     }
@@ -81,24 +126,16 @@ public:
         // Sweep along x: the segments in order of their left ends, each
         // tried against those whose left ends come before its right end.
         const double margin = 1e-6 * (1.0 + Extent(outlines_));
-        // A segment with a coordinate not finite crosses nothing.
-        std::vector<std::uint32_t> order;
-        order.reserve(segments_.size());
-        for (std::uint32_t i = 0; i < segments_.size(); ++i) {
-            const SegmentBox& b = boxes_[i];
-            if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
-                order.push_back(i);
-        }
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return boxes_[a].x0 < boxes_[b].x0 || (boxes_[a].x0 == boxes_[b].x0 && a < b);
-        });
+        const std::vector<Swept> order = SortedByLeftEnd(boxes_);
         for (std::size_t at = 0; at < order.size(); ++at) {
-            const std::uint32_t i = order[at];
-            const SegmentBox& box = boxes_[i];
-            for (std::size_t next = at + 1; next < order.size() && boxes_[order[next]].x0 <= box.x1 + margin; ++next) {
-                const std::uint32_t j = order[next];
-                if (BoxesMeet(box, boxes_[j], margin))
+            const Swept box = order[at];
+            const std::uint32_t i = box.index;
+            const double right = box.x1 + margin;
+            for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= right; ++next) {
+                if (BoxesMeet(box, order[next], margin)) {
+                    const std::uint32_t j = order[next].index;
                     TestPair(refs_[std::min(i, j)], refs_[std::max(i, j)]);
+                }
             }
         }
         std::sort(found_.begin(), found_.end(), NodeLess);
@@ -135,7 +172,6 @@ private:
 
     std::span<const std::vector<qm::PointF>> outlines_;
     int side_;
-    std::vector<GridSegment> segments_;
     std::vector<SegmentBox> boxes_;
     std::vector<SegmentRef> refs_;
     std::vector<FoundNode> found_;

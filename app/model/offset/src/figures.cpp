@@ -28,9 +28,10 @@ constexpr double kTwoPi = 6.283185307;
 
 double Angle(qm::PointF p, double px, double py) { return std::atan2(p.y - py, p.x - px); }
 
-double Turn(qm::PointF previous, qm::PointF current, double px, double py)
+// The turn from the angle `previous` to `current`, within half a turn.
+double Turn(double previous, double current)
 {
-    double d = Angle(previous, px, py) - Angle(current, px, py);
+    double d = previous - current;
     if (d > kPi)
         d -= kTwoPi;
     else if (d < -kPi)
@@ -53,10 +54,15 @@ int FigureLeftSideOutside(const FlatFigure& figure)
         const double px = p[k - 1].x + dx / 2 - 0.001 * dy / len;
         const double py = p[k - 1].y + dy / 2 + 0.001 * dx / len;
         double sum = 0.0;
-        for (std::size_t i = 1; i < p.size(); ++i)
-            sum += Turn(p[i - 1], p[i], px, py);
+        const double first = Angle(p[0], px, py);
+        double previous = first;
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            const double current = Angle(p[i], px, py);
+            sum += Turn(previous, current);
+            previous = current;
+        }
         if (figure.closed)
-            sum += Turn(p.back(), p.front(), px, py);
+            sum += Turn(previous, first);
         return std::fabs(sum) > kPi ? 0 : 1;
     }
     return 0;

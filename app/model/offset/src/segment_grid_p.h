@@ -71,8 +71,10 @@ private:
             return 0;
         return v >= last ? last : static_cast<int>(v);
     }
-    int Column(double x) const { return CellIndex((x - originX_) / cell_, columns_ - 1); }
-    int Row(double y) const { return CellIndex((y - originY_) / cell_, rows_ - 1); }
+    // By the inverse of the cell size: a point within rounding of a cell
+    // edge may fall on either side, which the margin covers.
+    int Column(double x) const { return CellIndex((x - originX_) * perCell_, columns_ - 1); }
+    int Row(double y) const { return CellIndex((y - originY_) * perCell_, rows_ - 1); }
 
     // Column by column: the part of the segment whose x lies within
     // `margin` of the column, then its y range widened by `margin`.
@@ -101,6 +103,7 @@ private:
     double originX_ = 0.0;
     double originY_ = 0.0;
     double cell_ = 1.0;
+    double perCell_ = 1.0;
     int columns_ = 0;
     int rows_ = 0;
     std::vector<std::uint32_t> start_; // per cell, into cells_; one more at the end

@@ -102,7 +102,12 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
 
 bool TooCloseTest::operator()(const CShape& shape) const
 {
-    qm::Path flat = shape.GetPath();
+    const qm::Path& path = shape.GetPath();
+    const auto types = path.Types();
+    // Flattening leaves a path without curves as it is.
+    if (std::none_of(types.begin(), types.end(), [](std::uint8_t t) { return qm::PointKind(t) == qm::kPointBezier; }))
+        return (*this)(path.Points());
+    qm::Path flat = path;
     flat.Flatten(kTooCloseFlatness);
     return (*this)(flat.Points());
 }
