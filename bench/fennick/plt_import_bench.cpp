@@ -1,5 +1,8 @@
 // Imports a generated HPGL file of about 10 bytes a pen move over 8 pens;
 // the argument is the file size in MB. Reports throughput and peak memory.
+// One untimed import comes first, so every size is timed with the memory of
+// an earlier import at hand (as in a session after its first import) and a
+// run of one iteration is not the only one to pay for fresh pages.
 #include "bench_support/peak_memory.h"
 #include "file_importer.h"
 
@@ -30,6 +33,8 @@ std::vector<std::uint8_t> MakePlt(std::size_t bytes)
 void BM_ImportPlt(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = MakePlt(static_cast<std::size_t>(state.range(0)) << 20);
+    ImportResult first = fennick::CFileImporter::LoadBytes(fennick::ImportFormat::Plt, file);
+    fennick::ReleaseImportResult(first);
     for (auto _ : state) {
         ImportResult result = fennick::CFileImporter::LoadBytes(fennick::ImportFormat::Plt, file);
         benchmark::DoNotOptimize(result.layers);

@@ -20,7 +20,7 @@ namespace {
 
 void BM_GetStateOverTcp(benchmark::State& state)
 {
-    sim::SimController controller;
+    sim::SimController controller{{.log_request_bytes = false}};
     sim::SimTcpServer server(controller);
     zentrac::seams::set_tcp_port(server.port());
     ControllerHandle handle = nullptr;
@@ -40,7 +40,7 @@ void BM_GetStateOverTcp(benchmark::State& state)
     QMXClose(handle);
     server.stop();
 }
-BENCHMARK(BM_GetStateOverTcp)->UseRealTime();
+BENCHMARK(BM_GetStateOverTcp)->UseRealTime()->MeasureProcessCPUTime();
 
 // The floor: a peer that answers every 10 bytes with 15, no framing at all.
 void BM_RawPingPongOverTcp(benchmark::State& state)
@@ -82,7 +82,7 @@ void BM_RawPingPongOverTcp(benchmark::State& state)
     client.reset();
     peer.join();
 }
-BENCHMARK(BM_RawPingPongOverTcp)->UseRealTime();
+BENCHMARK(BM_RawPingPongOverTcp)->UseRealTime()->MeasureProcessCPUTime();
 
 class NullHost final : public zentrac::EngineHost {
 public:

@@ -35,7 +35,7 @@ void GetStateOverPty(benchmark::State& state, double bytes_per_second)
         state.SkipWithError("no COM folder");
         return;
     }
-    sim::SimController controller;
+    sim::SimController controller{{.log_request_bytes = false}};
     sim::SimPtyPort device(controller, folder.path(), kPort, {bytes_per_second});
     ControllerHandle handle = nullptr;
     if (!device.plug() || QMXOpenCom(kPort, &handle) != 0) {
@@ -66,7 +66,7 @@ void BM_GetStateOverPty(benchmark::State& state)
 {
     GetStateOverPty(state, 0);
 }
-BENCHMARK(BM_GetStateOverPty)->UseRealTime();
+BENCHMARK(BM_GetStateOverPty)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_GetStateOverPacedPty(benchmark::State& state)
 {
@@ -145,7 +145,7 @@ void BM_RawPingPongOverPty(benchmark::State& state)
 {
     RawPingPongOverPty(state, 0);
 }
-BENCHMARK(BM_RawPingPongOverPty)->UseRealTime();
+BENCHMARK(BM_RawPingPongOverPty)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_RawPingPongOverPacedPty(benchmark::State& state)
 {

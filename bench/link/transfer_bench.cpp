@@ -4,6 +4,8 @@
 // per upload block). Also a 64 KiB download with the simulator pacing its
 // answers at the wire rate of 38400 baud 8E1, which must reach 97% of the
 // wire's payload rate.
+// CPU times are the whole process's (caller, simulator or peer threads);
+// the simulator keeps no copy of the requests or the downloads it took.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,13 +28,14 @@ constexpr double kWireBytesPerSecond = 38400.0 / 11.0; // start, 8 data, parity,
 constexpr double kWirePayloadRate = kWireBytesPerSecond * 2000.0 / 2028.0;
 
 struct SimLink {
-    sim::SimController controller;
+    sim::SimController controller{{.log_request_bytes = false}};
     sim::SimStore store{controller};
     sim::SimTcpServer server{controller};
     ControllerHandle handle = nullptr;
 
     bool open()
     {
+        store.set_keep_commits(false);
         zentrac::seams::set_tcp_port(server.port());
         return QMXOpenEth("127.0.0.1", &handle) == 0;
     }
@@ -62,7 +65,7 @@ void BM_DownloadOneMiB(benchmark::State& state)
     state.counters["exchanges/s"] = benchmark::Counter(static_cast<double>(state.iterations() * (kBlocksPerMiB + 1)),
                                                        benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DownloadOneMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadOneMiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_UploadOneMiB(benchmark::State& state)
 {
@@ -82,7 +85,7 @@ void BM_UploadOneMiB(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMiB));
 }
-BENCHMARK(BM_UploadOneMiB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadOneMiB)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The floor: 525 round trips of out_size bytes answered by back_size bytes,
 // with no framing, parsing or checking, per MiB moved.
@@ -126,7 +129,7 @@ void BM_RawBlockPingPong(benchmark::State& state)
     client.reset();
     peer.join();
 }
-BENCHMARK(BM_RawBlockPingPong)->Args({2014, 14})->Args({12, 2018})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawBlockPingPong)->Args({2014, 14})->Args({12, 2018})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // 64 KiB at the wire rate: the library must add next to nothing per block,
 // and no reply may time out.

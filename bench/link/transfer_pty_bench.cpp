@@ -3,6 +3,8 @@
 // a bare terminal pair; and a 64 KiB download on a terminal paced at the
 // wire rate of 38400 8E1 in both directions, which must reach 97% of the
 // wire's payload rate.
+// CPU times are the whole process's (caller, simulator or peer threads);
+// the simulator keeps no copy of the requests or the downloads it took.
 #include <benchmark/benchmark.h>
 #include <pty.h>
 #include <termios.h>
@@ -32,6 +34,7 @@ constexpr double kWirePayloadRate = kWireBytesPerSecond * 2000.0 / 2028.0;
 struct PtyLink {
     explicit PtyLink(double bytes_per_second = 0)
     {
+        store.set_keep_commits(false);
         if (!folder.ok())
             return;
         device = std::make_unique<sim::SimPtyPort>(controller, folder.path(), kPort,
@@ -47,7 +50,7 @@ struct PtyLink {
     }
 
     qm::bench::BenchComFolder folder;
-    sim::SimController controller;
+    sim::SimController controller{{.log_request_bytes = false}};
     sim::SimStore store{controller};
     std::unique_ptr<sim::SimPtyPort> device;
     ControllerHandle handle = nullptr;
@@ -69,7 +72,7 @@ void BM_DownloadOneMiBOverPty(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMiB));
 }
-BENCHMARK(BM_DownloadOneMiBOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DownloadOneMiBOverPty)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_UploadOneMiBOverPty(benchmark::State& state)
 {
@@ -89,7 +92,7 @@ void BM_UploadOneMiBOverPty(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMiB));
 }
-BENCHMARK(BM_UploadOneMiBOverPty)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UploadOneMiBOverPty)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The floor: 525 round trips of out_size bytes answered by back_size bytes
 // on a raw terminal pair, per MiB moved.
@@ -137,7 +140,7 @@ void BM_RawBlockPingPongOverPty(benchmark::State& state)
     ::close(slave);
     ::close(master);
 }
-BENCHMARK(BM_RawBlockPingPongOverPty)->Args({2014, 14})->Args({12, 2018})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawBlockPingPongOverPty)->Args({2014, 14})->Args({12, 2018})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_PacedDownload64KiBOverPty(benchmark::State& state)
 {

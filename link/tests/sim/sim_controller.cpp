@@ -47,14 +47,19 @@ void SimController::on_bytes(std::span<const std::uint8_t> bytes, ReplyChannel& 
     }
 }
 
-void SimController::handle_standard(const Request& request, ReplyChannel& channel)
+Bytes SimController::logged_bytes(Request& request) const
+{
+    return options_.log_request_bytes ? std::move(request.raw) : Bytes{};
+}
+
+void SimController::handle_standard(Request& request, ReplyChannel& channel)
 {
     std::vector<std::string> problems;
     Bytes reply;
     {
         std::lock_guard lock(mutex_);
-        log_.push_back({request.raw, request.function, 0, 0, 0});
         reply = registers_.answer(request, problems);
+        log_.push_back({logged_bytes(request), request.function, 0, 0, 0});
         ++generation_;
         changed_.notify_all();
     }
@@ -63,7 +68,7 @@ void SimController::handle_standard(const Request& request, ReplyChannel& channe
     channel.write(reply);
 }
 
-void SimController::handle(const Request& request, ReplyChannel& channel, bool more_pending)
+void SimController::handle(Request& request, ReplyChannel& channel, bool more_pending)
 {
     if (restarting_) {
         // Restarting once its last answer was out: the connection goes.
@@ -74,7 +79,6 @@ void SimController::handle(const Request& request, ReplyChannel& channel, bool m
     Fault fault;
     {
         std::lock_guard lock(mutex_);
-        log_.push_back({request.raw, kCommandFunction, request.code, request.sequence, request.length});
         fault = script_.take(request.code);
         const CommandSpec* spec = table_.find(request.code);
         if (spec == nullptr)
@@ -83,6 +87,7 @@ void SimController::handle(const Request& request, ReplyChannel& channel, bool m
             reply.status = kStatusBadRequest;
         else
             reply = spec->handler(model_, request);
+        log_.push_back({logged_bytes(request), kCommandFunction, request.code, request.sequence, request.length});
         ++generation_;
         changed_.notify_all();
     }
@@ -132,8 +137,7 @@ void SimController::answer(const Request& request, const Answer& reply, const Fa
 {
     using K = Fault::Kind;
     previous_unanswered_ = fault.lets_link_time_out();
-    const Bytes right = encode_reply(request.code, request.sequence, reply.status, reply.data);
-    Bytes frame = right;
+    Bytes frame = encode_reply(request.code, request.sequence, reply.status, reply.data);
     switch (fault.kind) {
     case K::None:
         break;
@@ -218,7 +222,7 @@ void SimController::answer(const Request& request, const Answer& reply, const Fa
     case K::Flood:
         for (std::int64_t i = 0; i < fault.value; ++i) {
             const auto code = static_cast<std::uint16_t>(request.code + i % 5);
-            Bytes other = i % 3 == 2 ? right : encode_frame(kEventFunction, reply_body(code, request.sequence, 0, {}));
+            Bytes other = i % 3 == 2 ? frame : encode_frame(kEventFunction, reply_body(code, request.sequence, 0, {}));
             if (i % 3 == 2) {
                 other[0] = static_cast<std::uint8_t>(kAddress + 1 + i % 7);
                 reseal(other);

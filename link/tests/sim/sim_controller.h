@@ -48,6 +48,9 @@ public:
     struct Options {
         bool answer_keep_alive = true;
         bool check_sequence = true;
+        // Off for long benchmark runs: the log then keeps each request's
+        // fields but not its bytes.
+        bool log_request_bytes = true;
     };
 
     SimController() : SimController(Options{}) {}
@@ -84,8 +87,10 @@ public:
                     std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
 private:
-    void handle(const Request& request, ReplyChannel& channel, bool more_pending);
-    void handle_standard(const Request& request, ReplyChannel& channel);
+    void handle(Request& request, ReplyChannel& channel, bool more_pending);
+    void handle_standard(Request& request, ReplyChannel& channel);
+    // The request's bytes for the log, taken from the request once it was answered.
+    Bytes logged_bytes(Request& request) const;
     void check_request(const Request& request, bool more_pending);
     void answer(const Request& request, const Answer& answer, const Fault& fault, ReplyChannel& channel);
     void violation(std::string text);

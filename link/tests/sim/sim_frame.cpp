@@ -90,8 +90,13 @@ RequestAssembler::Result RequestAssembler::next(Request& out, std::string& viola
     }
     if (buffer_.size() < total)
         return Result::NeedMore;
-    Bytes frame(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+    Bytes frame;
+    if (buffer_.size() == total) {
+        frame.swap(buffer_);
+    } else {
+        frame.assign(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(total));
+    }
     const std::uint16_t want = checksum(std::span(frame).first(total - 2));
     const std::uint16_t got = get16(frame, total - 2);
     if (want != got) {
@@ -117,7 +122,10 @@ RequestAssembler::Result RequestAssembler::next(Request& out, std::string& viola
 
 Bytes encode_frame(std::uint8_t function, std::span<const std::uint8_t> body)
 {
-    Bytes frame{kAddress, function};
+    Bytes frame;
+    frame.reserve(body.size() + 4);
+    frame.push_back(kAddress);
+    frame.push_back(function);
     frame.insert(frame.end(), body.begin(), body.end());
     put_checksum(frame);
     return frame;
@@ -127,6 +135,7 @@ Bytes reply_body(std::uint16_t code, std::uint16_t sequence, std::int32_t status
                  std::span<const std::uint8_t> data)
 {
     Bytes body;
+    body.reserve(10 + data.size());
     put16(body, static_cast<std::uint16_t>(10 + data.size()));
     put16(body, code);
     put16(body, sequence);

@@ -176,7 +176,8 @@ Answer SimStore::download_block(ControllerModel& m, const Request& r, Download& 
 
 void SimStore::commit(ControllerModel& m, std::uint16_t code, const Download& d)
 {
-    commits_.push_back({code, d.name, d.data});
+    if (keep_commits_)
+        commits_.push_back({code, d.name, d.data});
     switch (code) {
     case 1001:
         put(programs_, d.name, d.data);
@@ -712,6 +713,12 @@ void SimStore::set_pace(double bytes_per_second)
 {
     std::lock_guard lock(mutex_);
     pace_ = bytes_per_second;
+}
+
+void SimStore::set_keep_commits(bool keep)
+{
+    std::lock_guard lock(mutex_);
+    keep_commits_ = keep;
 }
 
 std::vector<Commit> SimStore::commits() const

@@ -87,6 +87,8 @@ public:
     // Paces every answer of the store's commands as a serial wire of this
     // many bytes per second would (0: no pacing).
     void set_pace(double bytes_per_second);
+    // Off for long benchmark runs: commits() then stays empty.
+    void set_keep_commits(bool keep);
     // Runs of stored and temporary programs end by themselves after this
     // long (0: they run until stopped).
     void set_run_length(std::chrono::milliseconds length);
@@ -170,6 +172,7 @@ private:
     std::map<std::uint16_t, Download> downloads_;
     std::map<std::uint16_t, Upload> uploads_;
     std::vector<Commit> commits_;
+    bool keep_commits_ = true;
     std::size_t aborts_ = 0;
     int restarts_ = 0;
     std::vector<std::string> violations_;
