@@ -16,6 +16,7 @@
 #include "view/view_printing.h"
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
+#include "set_orders_opener.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -46,13 +47,22 @@ Qt::ToolBarArea StartArea(int toggleId)
     }
 }
 
-// The program's dialogs for the view's commands: none of the editing
-// dialogs is built yet; the work-time estimate is shown in a box.
-class ProgramViewDialogs final : public NoDialogs {
+// The program's dialogs for the view's commands and tools: none of the
+// editing dialogs is built yet; the work-time estimate is shown in a box.
+class ProgramViewDialogs final : public NoDialogs, public tools::ToolDialogs {
 public:
     explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
 
-    bool Offers(Dialog dialog) const override { return dialog == Dialog::ExportPath; }
+    bool Offers(Dialog dialog) const override
+    {
+        return dialog == Dialog::ExportPath || (dialog == Dialog::SetOrders && setOrders_ != nullptr);
+    }
+
+    // The set-orders dialog (the SetOrders command and the set-orders tool).
+    void UseSetOrders(std::unique_ptr<SetOrdersOpener> opener) { setOrders_ = std::move(opener); }
+    void OpenSetOrders() override { setOrders_->Open(); }
+    void syncSetOrdersDialog() override { setOrders_->Sync(); }
+    void closeSetOrdersDialog() override { setOrders_->Close(); }
 
     std::optional<std::string> AskExportPath() override
     {
@@ -80,6 +90,7 @@ public:
 
 private:
     QWidget* parent_;
+    std::unique_ptr<SetOrdersOpener> setOrders_;
 };
 
 // Schedules the command update after user input anywhere in the program.
@@ -151,6 +162,7 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
 CMainFrame::~CMainFrame()
 {
     g_ControlPanel = nullptr;
+    view_->Tools().SetDialogs(nullptr);
     framework_.SetChangeListener({});
     framework_.SetWindow(nullptr);
     framework_.Document().SetView(nullptr);
@@ -378,7 +390,10 @@ void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 
 void CMainFrame::BindViewCommands()
 {
-    viewDialogs_ = std::make_unique<ProgramViewDialogs>(this);
+    auto dialogs = std::make_unique<ProgramViewDialogs>(this);
+    dialogs->UseSetOrders(std::make_unique<SetOrdersOpener>(*view_));
+    view_->Tools().SetDialogs(dialogs.get());
+    viewDialogs_ = std::move(dialogs);
     // The jobs run on the worker once the application has started it.
     const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
         if (starter_ == nullptr)

@@ -22,7 +22,7 @@ double ToThousandths(double value) { return std::round(value * 1000.0) / 1000.0;
 
 CShape* CutRouteShapeAt(ViewPoint p)
 {
-    for (CShape* shape : *g_ShapeList)
+    for (CShape* shape : ShapesNear(p.x, p.y, kHitMargin, g_DrawScale))
         if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE &&
             NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->HitTest(p.x, p.y) != 0)
             return shape;

@@ -3,6 +3,7 @@
 #include "groups/select_shape.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
+#include "shape/shape_grid.h"
 #include "shape/shape_list.h"
 
 #include <algorithm>
@@ -119,6 +120,16 @@ bool NearBounds(const CShape& shape, int x, int y, double margin, double scale)
     const double px = x * scale;
     const double py = y * scale;
     return px >= b.x - m && px <= b.x + b.width + m && py >= b.y - m && py <= b.y + b.height + m;
+}
+
+std::vector<CShape*> ShapesNear(int x, int y, double margin, double scale)
+{
+    std::vector<CShape*> near;
+    const double m = margin * scale;
+    const double px = x * scale;
+    const double py = y * scale;
+    g_ShapeList->Grid().Candidates(px - m, py - m, px + m, py + m, near);
+    return near;
 }
 
 FeedbackFigure BandFigure(ViewPoint a, ViewPoint b)

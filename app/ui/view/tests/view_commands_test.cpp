@@ -32,6 +32,7 @@ public:
         workTime = seconds;
         skippedLayers = skipped;
     }
+    void OpenSetOrders() override { ++setOrdersOpened; }
 
     std::optional<SizeValues> size;
     SizeValues askedSize;
@@ -41,6 +42,7 @@ public:
     std::vector<std::string> messages;
     double workTime = -1;
     std::vector<int> skippedLayers;
+    int setOrdersOpened = 0;
 };
 
 class ViewCommandsTest : public ViewFixture {
@@ -324,6 +326,7 @@ TEST_F(ViewCommandsTest, UpdateRules)
         {32776, checkedOn, checkedOn, checkedOn, on},
         {32795, off, on, off, off},
         {32809, off, on, on, on},
+        {32806, off, on, on, checkedOn},
         {32782, off, on, on, on},
         {32791, off, on, on, on},
         {32797, off, off, on, off},
@@ -348,6 +351,19 @@ TEST_F(ViewCommandsTest, UpdateRules)
     check(2);
     view.SetCurrentTool(tools::TOOL_SET_ORDERS);
     check(3);
+}
+
+TEST_F(ViewCommandsTest, SetOrdersMakesItsToolCurrentThenOpensTheDialogOnce)
+{
+    AddSquare(0, -10, 10);
+    commands.SetOrders();
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_SET_ORDERS);
+    commands.SetOrders();
+    EXPECT_EQ(dialogs.setOrdersOpened, 1);
+    view.SelectPickTool();
+    commands.SetOrders();
+    EXPECT_EQ(dialogs.setOrdersOpened, 2);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_SET_ORDERS);
 }
 
 } // namespace

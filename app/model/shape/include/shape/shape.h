@@ -12,6 +12,7 @@
 #include "shape/record_status.h"
 #include "shape/shape_values.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.
     void SetPath(const qm::Path& path);
+    // Counts the outline changes of all shapes (any thread), so that what is
+    // derived from outlines can tell when it is stale.
+    static std::uint64_t OutlineRevision();
 
     int IsShown() const { return shown_; }
     void SetShown(int shown) { shown_ = shown; }

@@ -47,7 +47,7 @@ struct SizeValues {
 // The dialogs the commands open, one method each; nothing when cancelled.
 class DialogHost {
 public:
-    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath };
+    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, SetOrders };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -60,6 +60,9 @@ public:
     virtual void ShowMessage(const char* key) = 0;
     // The work-time estimate, with the layers it could not count.
     virtual void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) = 0;
+    // Shows the modeless set-orders dialog, made first when there is none;
+    // the set-orders tool is current by then.
+    virtual void OpenSetOrders() = 0;
 };
 
 // Runs a job behind the wait dialog with its bar hidden: {result, aborted}
@@ -117,6 +120,9 @@ public:
     void SimulateTime();
     void ZoomOut();
     void ZoomToTable();
+    // Makes the set-orders tool current and opens its dialog; nothing while
+    // the tool is current.
+    void SetOrders();
 
     const CShapeList& Clipboard() const;
 
@@ -148,4 +154,5 @@ public:
     std::optional<std::string> AskExportPath() override { return std::nullopt; }
     void ShowMessage(const char*) override {}
     void ShowWorkTime(double, const std::vector<int>&) override {}
+    void OpenSetOrders() override {}
 };
