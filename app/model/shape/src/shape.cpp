@@ -28,7 +28,8 @@ std::uint64_t CShape::OutlineRevision() { return outlineRevision.load(std::memor
 
 qm::Path& CShape::EditPath()
 {
-    outlineRevision.fetch_add(1, std::memory_order_relaxed);
+    if (outlineWatched_.load(std::memory_order_relaxed))
+        outlineRevision.fetch_add(1, std::memory_order_relaxed);
     bounds_.reset();
     return path_;
 }

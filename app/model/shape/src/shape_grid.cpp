@@ -45,6 +45,7 @@ ShapeGrid::ShapeGrid(const CShapeList& list)
     Box extent{0, 0, 0, 0};
     bool any = false;
     for (CShape* shape : list) {
+        shape->WatchOutline();
         shapes_.push_back(shape);
         boxes.push_back(BoxOf(*shape));
         const Box& b = boxes.back();

@@ -19,7 +19,7 @@ QColor FromArgb(ArgbColor c)
 
 bool PainterCanvas::Stopped(std::size_t work)
 {
-    constexpr std::size_t kWorkBetweenAsks = 4096;
+    constexpr std::size_t kWorkBetweenAsks = 256;
     if (stopped_ || !stop_)
         return stopped_;
     work_ += work;

@@ -22,7 +22,7 @@ public:
     void DrawLine(qm::PointF from, qm::PointF to, const CanvasPen& pen) override;
     void DrawRectangle(const qm::RectF& rect, const CanvasPen& pen, ArgbColor fill = 0) override;
 
-    // True once stop() said so; it is asked after about every 4096 points.
+    // True once stop() said so; it is asked after about every 256 points.
     // A stopped canvas draws nothing more.
     bool Stopped(std::size_t work = 1);
 

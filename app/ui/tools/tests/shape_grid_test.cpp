@@ -164,5 +164,23 @@ TEST(ShapeGrid, CandidatesKeepListOrderAndMeetEveryShapeInTheBox)
     list.DeleteAll();
 }
 
+TEST(ShapeGrid, OnlyChangesOfTheListAndItsShapesMakeItAgain)
+{
+    CShapeList list;
+    qm::Path square;
+    square.AddRectangle({0, 0, 1, 1});
+    list.AddTail(new CShape(square));
+    CShape figure(square); // a tool's figure, in no list
+    const ShapeGrid* grid = &list.Grid();
+    figure.Offset(1, 1);
+    EXPECT_EQ(&list.Grid(), grid);
+    list.GetHead()->Offset(1, 1);
+    const ShapeGrid* moved = &list.Grid();
+    EXPECT_NE(moved, grid);
+    list.AddTail(figure.Clone());
+    EXPECT_NE(&list.Grid(), moved);
+    list.DeleteAll();
+}
+
 } // namespace
 } // namespace tooltest

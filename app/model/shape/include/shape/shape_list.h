@@ -51,8 +51,8 @@ public:
 
     // Counts the list's insertions and removals.
     std::uint64_t Revision() const { return revision_; }
-    // A grid over the members' bounds, made again once the list or any
-    // outline has changed since it was made.
+    // A grid over the members' bounds, made again once the list or the
+    // outline of a shape under a grid has changed since it was made.
     const ShapeGrid& Grid() const;
 
     // Set by the owner right after construction.
