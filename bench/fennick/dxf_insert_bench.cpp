@@ -1,6 +1,7 @@
 // Block copies against plain entities: drawings made in memory of inserts
-// of a 50-entity block (lines, arcs, circles and bulged polylines), and the
-// same geometry written out as plain entities. Figure: time per output
+// of a 50-entity block (lines, a spline, arcs, circles and bulged polylines),
+// and the same geometry written out as plain entities; a tenth of the copies
+// at scale 2. Figure: time per output
 // segment (s_per_segment), to be compared between the two.
 #include "dxf_reader.h"
 #include "rings/path_ring.h"
@@ -28,10 +29,17 @@ std::string Num(double v)
     return buffer;
 }
 
-// The block's 50 entities, moved by (dx, dy): 30 lines, 8 arcs, 6 circles, 6 polylines.
+// The block's 50 entities, moved by (dx, dy): 29 lines, a
+// cubic spline, 8 arcs, 6 circles, 6 polylines.
 void Entities(std::string& out, double dx, double dy)
 {
-    for (int i = 0; i < 30; ++i) {
+    Pair(out, 0, "SPLINE");
+    Pair(out, 71, "3");
+    for (int k = 0; k < 8; ++k) {
+        Pair(out, 10, Num(dx + k * 4.0));
+        Pair(out, 20, Num(dy + 20.0 + (k % 2 == 0 ? 0.0 : 3.0)));
+    }
+    for (int i = 0; i < 29; ++i) {
         Pair(out, 0, "LINE");
         Pair(out, 8, "0");
         Pair(out, 10, Num(dx + i));
@@ -89,6 +97,10 @@ std::string Drawing(int inserts, int plain, bool asBlocks)
             Pair(out, 10, Num(x));
             Pair(out, 20, Num(y));
             Pair(out, 50, Num(i % 7 * 15.0));
+            if (i % 10 == 0) {
+                Pair(out, 41, "2");
+                Pair(out, 42, "2");
+            }
         } else {
             Entities(out, x, y);
         }
@@ -128,8 +140,11 @@ void BM_DxfBlockCopies(benchmark::State& state)
     const std::string text = large ? Drawing(1900, 100, asBlocks) : Drawing(10000, 0, asBlocks);
     const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     std::size_t segments = 0;
+    std::size_t flattenings = 0;
     for (auto _ : state) {
-        fennick::DxfDrawing drawing = fennick::CDxfReader().Read(bytes);
+        fennick::CDxfReader reader;
+        fennick::DxfDrawing drawing = reader.Read(bytes);
+        flattenings = reader.SplineFlattenings();
         state.PauseTiming();
         if (!drawing.groups)
             state.SkipWithError("nothing read");
@@ -139,6 +154,7 @@ void BM_DxfBlockCopies(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["segments"] = static_cast<double>(segments);
+    state.counters["spline_flattenings"] = static_cast<double>(flattenings);
     state.counters["s_per_segment"] =
         benchmark::Counter(static_cast<double>(segments) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,5 +1,7 @@
 // The mouse tools on large drawings: a cut-route hover, a snap search, a
-// band over grouped shapes and a stretch or rotate preview frame.
+// band over grouped shapes, a stretch or rotate preview frame, and the
+// edit-node and snip tools' hovers, drag preview and node deletion.
+#include "curves/node_edit.h"
 #include "groups/select_shape.h"
 #include "layers/layer_notifications.h"
 #include "services/draw_scale.h"
@@ -10,6 +12,7 @@
 #include "tools/prep_tools.h"
 #include "tools/selection_ops.h"
 #include "tools/snap.h"
+#include "tools/tool_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +75,7 @@ void BM_CutRouteHover(benchmark::State& state)
     int i = 0;
     for (auto _ : state) {
         const tools::ViewPoint p{(i * 37) % 1800, -((i * 53) % 2000)};
-        benchmark::DoNotOptimize(tools::CutRouteShapeAt(p));
+        benchmark::DoNotOptimize(tools::OutlineShapeAt(p));
         ++i;
     }
 }
@@ -183,5 +186,105 @@ void BM_RotatePreviewFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RotatePreviewFrame)->Unit(benchmark::kMillisecond);
+
+// A host that only keeps the capture.
+class QuietHost : public tools::ToolHost {
+public:
+    double drawScale() const override { return 0.5; }
+    tools::ClientPoint viewToClient(tools::ViewPoint p) const override { return {p.x, p.y}; }
+    void invalidateAll() override {}
+    void invalidateClient(const tools::ClientRect&) override {}
+    bool hasCapture() const override { return capture_; }
+    void setCapture() override { capture_ = true; }
+    void releaseCapture() override { capture_ = false; }
+    void setCursor(tools::CursorId) override {}
+    void setFeedback(const tools::Feedback& f) override { benchmark::DoNotOptimize(f.figures.size()); }
+    void clearFeedback() override {}
+    void scrollOrigin(int, int) override {}
+    void zoomAndCentre(double, tools::ClientPoint) override {}
+    void setCurrentTool(int) override {}
+    void selectPickTool() override {}
+    int currentToolId() const override { return tools::TOOL_EDIT_NODE; }
+
+private:
+    bool capture_ = false;
+};
+
+// One selected open polyline of 200,000 points, 1 mm apart in a zigzag.
+struct BigShape {
+    Drawing drawing{0, 0};
+    CShape* shape = nullptr;
+
+    BigShape()
+    {
+        std::vector<qm::PointF> points;
+        for (int i = 0; i < 200000; ++i)
+            points.push_back({static_cast<float>(i % 1000), -static_cast<float>(i / 1000) - (i % 2 == 0 ? 0.0f : 0.5f)});
+        qm::Path path;
+        path.AddLines(points);
+        shape = new CShape(path);
+        drawing.list.AddTail(shape);
+        drawing.selection.Select(shape);
+    }
+};
+
+void BM_EditNodeHover(benchmark::State& state)
+{
+    BigShape big;
+    tools::ToolSet set;
+    QuietHost host;
+    tools::ToolEvents* tool = set.FindViewTool(tools::TOOL_EDIT_NODE);
+    int i = 0;
+    for (auto _ : state) {
+        tools::ViewPoint p{(i * 37) % 2000, -((i * 53) % 400)};
+        tool->onMouseMove(host, {}, p);
+        ++i;
+    }
+}
+BENCHMARK(BM_EditNodeHover)->Unit(benchmark::kMillisecond);
+
+void BM_EditNodePreviewFrame(benchmark::State& state)
+{
+    BigShape big;
+    tools::ToolSet set;
+    QuietHost host;
+    tools::ToolEvents* tool = set.FindViewTool(tools::TOOL_EDIT_NODE);
+    tool->onLButtonDown(host, {}, {200, -200}); // node 100 at (100, -100) mm
+    int i = 0;
+    for (auto _ : state) {
+        tools::ViewPoint p{210 + i % 40, -210 - i % 30};
+        tool->onMouseMove(host, {}, p);
+        ++i;
+    }
+}
+BENCHMARK(BM_EditNodePreviewFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteThousandNodes(benchmark::State& state)
+{
+    BigShape big;
+    std::vector<int> nodes;
+    for (int k = 0; k < 1000; ++k)
+        nodes.push_back(100 + k * 150);
+    for (auto _ : state) {
+        qm::Path path = big.shape->GetPath();
+        benchmark::DoNotOptimize(DeleteNodes(path, nodes));
+    }
+}
+BENCHMARK(BM_DeleteThousandNodes)->Unit(benchmark::kMillisecond);
+
+void BM_SnipHover(benchmark::State& state)
+{
+    Drawing d(100000, 0);
+    tools::ToolSet set;
+    QuietHost host;
+    tools::ToolEvents* tool = set.FindViewTool(tools::TOOL_SNIP);
+    int i = 0;
+    for (auto _ : state) {
+        tools::ViewPoint p{(i * 37) % 1800, -((i * 53) % 2000)};
+        tool->onMouseMove(host, {}, p);
+        ++i;
+    }
+}
+BENCHMARK(BM_SnipHover)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "dxf_affine.h"
+#include "dxf_spline.h"
 #include "ring_builder.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +26,9 @@ struct DxfInsert {
 
 struct DxfBlockItem {
     OwnedObject objects; // null for an insert
+    // A spline's curve in block coordinates (objects hold it flattened for
+    // a copy at scale 1), flattened again for copies at other scales.
+    std::shared_ptr<const SplineData> spline;
     DxfInsert insert;
     int layer = 0;
     int colour = 256;

@@ -18,8 +18,6 @@ namespace {
 constexpr double kMaxCoordinate = 1e9;
 constexpr double kRadians = std::numbers::pi / 180.0;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Largest distance of a flattened spline from its curve, in drawing units.
-constexpr double kSplineTolerance = 0.00055;
 
 // Entity types that are read only to be passed over; their group 8 still
 // names the layer of a following entity that has none.
@@ -130,25 +128,26 @@ void CDxfReader::SkipEntityPairs()
 // An entity without group 8 goes to the layer of the entity before it, the
 // first one to the first layer, or to layer "0" in a drawing without layers.
 // In a block it goes to layer "0" and stays in block coordinates.
-void CDxfReader::Keep(const Entity& entity, DxfEntityType type, OwnedObject objects)
+DxfBlockItem* CDxfReader::Keep(const Entity& entity, DxfEntityType type, OwnedObject objects)
 {
     if (block_ != nullptr) {
         if (entity.damaged || !objects)
-            return;
+            return nullptr;
         DxfBlockItem item;
         item.objects = std::move(objects);
         item.layer = entity.layer >= 0 ? entity.layer : LayerZero();
         item.colour = entity.colour;
         block_->items.push_back(std::move(item));
-        return;
+        return &block_->items.back();
     }
     if (entity.layer >= 0)
         currentLayer_ = entity.layer;
     else if (currentLayer_ < 0)
         currentLayer_ = layers_.Count() > 0 ? 0 : layers_.FindOrAddLayer("0");
     if (entity.damaged || !objects)
-        return;
+        return nullptr;
     layers_.Add(currentLayer_, type, entity.colour, std::move(objects));
+    return nullptr;
 }
 
 void CDxfReader::ReadPoint()
@@ -391,17 +390,20 @@ void CDxfReader::ReadEllipse()
     Keep(entity, DXF_ELLIPSE, std::move(object));
 }
 
-// SPLINE: degree (71), knots (40), weights (41), control points (10, 20)
-// and fit points (11, 21), each list from the entries present whatever the
-// counts say; a point starts at its x. Points are drawing coordinates,
-// whatever the extrusion. A spline with control points is
-// flattened as a NURBS curve; one with fit points only becomes the
-// polyline through them.
+// SPLINE: degree (71), knots (40), weights (41), control points (10, 20),
+// fit points (11, 21) and end tangents (12, 22 and 13, 23), each list from
+// the entries present whatever the counts say; a point starts at its x.
+// Points are drawing coordinates, whatever the extrusion. A spline with
+// control points is flattened as a NURBS curve; one with fit points only
+// as the cubic through them (the polyline through them when that has no
+// solution).
 void CDxfReader::ReadSpline()
 {
     Entity entity;
     SplineData spline;
     std::vector<SplinePoint> fit;
+    SplinePoint tangents[2];
+    bool hasTangent[2] = {false, false};
     DxfPair pair;
     while (NextInEntity(pair)) {
         if (ReadCommon(pair, entity))
@@ -420,24 +422,51 @@ void CDxfReader::ReadSpline()
             if (!fit.empty())
                 fit.back().y = Checked(Coordinate(pair.value), entity.damaged);
             break;
+        case 12: tangents[0].x = ParseDouble(pair.value); hasTangent[0] = true; break;
+        case 22: tangents[0].y = ParseDouble(pair.value); break;
+        case 13: tangents[1].x = ParseDouble(pair.value); hasTangent[1] = true; break;
+        case 23: tangents[1].y = ParseDouble(pair.value); break;
         default: break;
         }
     }
-    std::vector<SplinePoint> points;
-    if (!entity.damaged) {
-        if (PrepareSpline(spline))
-            points = FlattenSpline(spline, kSplineTolerance, maxSegments_ - std::min(segments_, maxSegments_) + 2);
-        else if (spline.control.empty())
-            points = std::move(fit);
+    if (entity.damaged) {
+        Keep(entity, DXF_SPLINE, nullptr);
+        return;
+    }
+    const bool fitted = spline.control.empty() &&
+                        InterpolateFitPoints(fit, hasTangent[0] ? &tangents[0] : nullptr,
+                                             hasTangent[1] ? &tangents[1] : nullptr, spline);
+    if ((fitted || !spline.control.empty()) && PrepareSpline(spline)) {
+        OwnedObject line = SplinePolyline(spline, kSplineTolerance, true);
+        if (DxfBlockItem* item = Keep(entity, DXF_SPLINE, std::move(line)))
+            item->spline = std::make_shared<const SplineData>(std::move(spline));
+        return;
     }
     OwnedObject line;
-    if (points.size() >= 2) {
+    if (spline.control.empty() && fit.size() >= 2) {
         line = NewObject(PATH_POLYLINE);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            AddSegment(*line, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
-        CountSegments(points.size() - 1);
+        for (std::size_t i = 1; i < fit.size(); ++i)
+            AddSegment(*line, fit[i - 1].x, fit[i - 1].y, fit[i].x, fit[i].y);
+        CountSegments(fit.size() - 1);
     }
     Keep(entity, DXF_SPLINE, std::move(line));
+}
+
+// A prepared spline flattened to tolerance as one polyline, its segments
+// counted when asked; null when it gives fewer than two points.
+OwnedObject CDxfReader::SplinePolyline(const SplineData& spline, double tolerance, bool counted)
+{
+    ++splineFlattenings_;
+    const std::vector<SplinePoint> points =
+        FlattenSpline(spline, tolerance, maxSegments_ - std::min(segments_, maxSegments_) + 2);
+    if (points.size() < 2)
+        return nullptr;
+    OwnedObject line = NewObject(PATH_POLYLINE);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        AddSegment(*line, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y);
+    if (counted)
+        CountSegments(points.size() - 1);
+    return line;
 }
 
 namespace {

@@ -137,11 +137,42 @@ void CDxfReader::Expand(const DxfInsert& insert, const DxfAffine& outer, int col
             continue;
         }
         std::size_t segments = 0;
-        OwnedObject copy = MapObjects(item.objects.get(), map, segments);
+        OwnedObject copy = MapObjects(item.spline ? BlockSplineAt(item, map) : item.objects.get(), map, segments);
         CountSegments(segments);
         layers_.Add(layer, DXF_INSERT, itemColour, std::move(copy));
     }
     onPath_[static_cast<std::size_t>(index)] = 0;
+}
+
+namespace {
+
+// The largest factor by which m stretches a length (its largest singular
+// value), rounded to 30 significant bits so that copies at one scale share
+// a key.
+double StretchKey(const DxfAffine& m)
+{
+    const double sum = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+    const double det = m.Determinant();
+    const double stretch = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4.0 * det * det))) / 2.0);
+    int exponent = 0;
+    const double mantissa = std::frexp(stretch, &exponent);
+    return std::ldexp(std::nearbyint(std::ldexp(mantissa, 30)), exponent - 30);
+}
+
+} // namespace
+
+// A block spline's polyline for a copy through map, within the spline
+// tolerance after the map: the one read at scale 1, or one flattened once
+// per other scale.
+const PathObject* CDxfReader::BlockSplineAt(const DxfBlockItem& item, const DxfAffine& map)
+{
+    const double key = StretchKey(map);
+    if (key == 1.0 || !(key > 0.0) || !std::isfinite(key))
+        return item.objects.get();
+    auto found = scaledSplines_.find({&item, key});
+    if (found == scaledSplines_.end())
+        found = scaledSplines_.emplace(ScaledSplineKey{&item, key}, SplinePolyline(*item.spline, kSplineTolerance / key, false)).first;
+    return found->second ? found->second.get() : item.objects.get();
 }
 
 } // namespace fennick

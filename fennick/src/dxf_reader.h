@@ -62,6 +62,9 @@ public:
 
     const DxfHeader& Header() const { return header_; }
     const DxfLayers& Layers() const { return layers_; }
+    // Splines flattened so far: one per SPLINE read, and one per block
+    // spline and scale of its copies other than 1.
+    std::size_t SplineFlattenings() const { return splineFlattenings_; }
 
 private:
     struct Entity; // the groups every entity type shares
@@ -102,11 +105,14 @@ private:
     void ReadEllipse();
     void ReadSpline();
     void ReadMLine();
-    void Keep(const Entity& entity, DxfEntityType type, OwnedObject objects);
+    // The block item made, when the entity went into a block.
+    DxfBlockItem* Keep(const Entity& entity, DxfEntityType type, OwnedObject objects);
+    OwnedObject SplinePolyline(const SplineData& spline, double tolerance, bool counted);
 
     // Inserts.
     bool ExpandInserts();
     void Expand(const DxfInsert& insert, const DxfAffine& outer, int colour, int depth);
+    const PathObject* BlockSplineAt(const DxfBlockItem& item, const DxfAffine& map);
     int ResolvedColour(int colour, int layer, int blockColour) const;
     int LayerZero();
 
@@ -137,6 +143,19 @@ private:
     int layerZero_ = -1;
     std::size_t segments_ = 0;
     std::size_t maxSegments_;
+    std::size_t splineFlattenings_ = 0;
+    struct ScaledSplineKey {
+        const DxfBlockItem* item;
+        double scale;
+        bool operator==(const ScaledSplineKey&) const = default;
+    };
+    struct ScaledSplineHash {
+        std::size_t operator()(const ScaledSplineKey& key) const noexcept
+        {
+            return std::hash<const void*>{}(key.item) ^ (std::hash<double>{}(key.scale) * 31);
+        }
+    };
+    std::unordered_map<ScaledSplineKey, OwnedObject, ScaledSplineHash> scaledSplines_;
 };
 
 } // namespace fennick

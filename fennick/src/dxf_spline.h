@@ -7,6 +7,9 @@
 
 namespace fennick {
 
+// Largest distance of a flattened spline from its curve, in drawing units.
+inline constexpr double kSplineTolerance = 0.00055;
+
 struct SplinePoint {
     double x = 0.0, y = 0.0;
 };
@@ -30,7 +33,15 @@ SplinePoint EvaluateSpline(const SplineData& spline, double t);
 
 // The points of a prepared spline from its first to its last parameter of
 // the valid range, no chord further than tolerance from the curve;
-// at most maxPoints.
+// at most maxPoints. Splines without weights go in even steps a knot span,
+// counted from a bound on the second derivative; rational ones by halving.
 std::vector<SplinePoint> FlattenSpline(const SplineData& spline, double tolerance, std::size_t maxPoints);
+
+// The cubic through fit points (fewer than four points: the degree below
+// their count), parameters by chord length; with both end tangents given
+// (not zero) the curve leaves and arrives along them. Repeated points count
+// once. False with fewer than two distinct points or no solution.
+bool InterpolateFitPoints(const std::vector<SplinePoint>& fit, const SplinePoint* startTangent,
+                          const SplinePoint* endTangent, SplineData& spline);
 
 } // namespace fennick

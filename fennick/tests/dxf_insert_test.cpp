@@ -1,6 +1,10 @@
 // Blocks and inserts: the placement of block copies, nesting and its guards,
 // and the colours and layers copies take from their inserts.
+#include "dxf_spline.h"
 #include "dxf_text.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +95,51 @@ TEST(DxfInserts, UnevenScalesFlattenCurvesOntoTheMappedEllipse)
     } while (s != object.segments);
     EXPECT_GT(count, 100);
     EXPECT_NEAR(object.maxX - object.minX, 6.0, 0.0011);
+}
+
+// A block spline is flattened to the tolerance after the insert's scale, once
+// a scale: copies at scale 1 reuse the reading's polyline, and the copies at
+// scale 10 (turned or not) share one flattening.
+TEST(DxfInserts, BlockSplinesAreFlattenedOnceAScaleWithinTheTolerance)
+{
+    SplineData curve;
+    curve.degree = 3;
+    curve.control = {{0, 0}, {1, 2}, {3, -1}, {4, 1}, {6, 0}};
+    Pairs spline{{0, "SPLINE"}, {71, "3"}};
+    for (const SplinePoint& p : curve.control)
+        spline = spline + Pairs{{10, Number(p.x)}, {20, Number(p.y)}};
+    ASSERT_TRUE(PrepareSpline(curve));
+
+    const std::string one = File(Block("S", spline), Insert("S", {0, 0, 10, 10, 0}));
+    CDxfReader reader;
+    DxfDrawing drawing = reader.Read(test::Bytes(one));
+    ASSERT_NE(drawing.groups, nullptr);
+    EXPECT_EQ(reader.SplineFlattenings(), 2u);
+    std::vector<SplinePoint> line;
+    const PathSegment* s = drawing.groups->objects->segments;
+    line.push_back({s->startX + drawing.offsetX, s->startY + drawing.offsetY});
+    do {
+        line.push_back({s->endX + drawing.offsetX, s->endY + drawing.offsetY});
+        s = s->next;
+    } while (s != drawing.groups->objects->segments);
+    double worst = 0;
+    for (int i = 0; i <= 2000; ++i) {
+        const SplinePoint p = EvaluateSpline(curve, i / 2000.0);
+        double best = 1e300;
+        for (std::size_t k = 1; k < line.size(); ++k) {
+            const double ax = line[k - 1].x, ay = line[k - 1].y, dx = line[k].x - ax, dy = line[k].y - ay;
+            const double t = std::clamp(((10 * p.x - ax) * dx + (10 * p.y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            best = std::min(best, std::hypot(10 * p.x - ax - t * dx, 10 * p.y - ay - t * dy));
+        }
+        worst = std::max(worst, best);
+    }
+    EXPECT_LE(worst, kSplineTolerance + 1e-9);
+
+    const Pairs copies = Insert("S", {}) + Insert("S", {20, 0, 1, 1, 37}) + Insert("S", {0, 50, 10, 10, 0}) +
+                         Insert("S", {0, 90, 10, 10, 0}) + Insert("S", {90, 0, 10, 10, 90});
+    CDxfReader many;
+    ASSERT_NE(many.Read(test::Bytes(File(Block("S", spline), copies))).groups, nullptr);
+    EXPECT_EQ(many.SplineFlattenings(), 2u);
 }
 
 TEST(DxfInserts, BlockLookupAndTheSpaceBlocks)

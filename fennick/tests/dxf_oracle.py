@@ -137,8 +137,9 @@ def pieces_of(entity, scale):
         to_wcs = plane_of(entity)
         start, end = (0, 360) if kind == "CIRCLE" else (entity.dxf.start_angle, entity.dxf.end_angle)
         yield entity.dxf.radius, [to_wcs(p) for p in arc_points(entity.dxf.center, entity.dxf.radius, start, end)]
-    elif kind == "SPLINE" and entity.control_point_count() < 2:
-        return  # fit points only
+    elif kind == "SPLINE" and entity.control_point_count() < 2 and not (
+            entity.fit_point_count() >= 2 and entity.dxf.hasattr("start_tangent") and entity.dxf.hasattr("end_tangent")):
+        return  # fit points without tangents
     elif kind in ("ELLIPSE", "SPLINE"):
         yield 0.0, list(entity.flattening(FLATTENING))
     elif kind == "LWPOLYLINE":
@@ -304,6 +305,10 @@ def edge_drawings():
     circle = [(85, 0), (85, 5), (80, 5), (75, 5), (75, 0), (75, -5), (80, -5), (85, -5), (85, 0)]
     msp.add_rational_spline(circle, [1, w, 1, w, 1, w, 1, w, 1], degree=2,
                             knots=[0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4])
+    # Fit points with end tangents.
+    fitted = msp.add_spline([(x + 100, y + 30, 0) for x, y in wave])
+    fitted.dxf.start_tangent = (1, 1, 0)
+    fitted.dxf.end_tangent = (1, -2, 0)
     part = doc.blocks.new("S")
     part.add_open_spline(wave, degree=3)
     msp.add_blockref("S", (100, 0), dxfattribs={"rotation": 25, "xscale": 2, "yscale": -2})

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace fennick {
@@ -70,6 +72,52 @@ TEST(DxfSplineCurve, BadDegreesKnotsAndWeightsAreReplaced)
     }
 }
 
+double DistanceToPolyline(SplinePoint q, const std::vector<SplinePoint>& line)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const SplinePoint a = line[i - 1], b = line[i];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy));
+    }
+    return best;
+}
+
+// Unweighted splines are flattened in even steps per span: every point of
+// the curve stays within the tolerance of the polyline, for low and high
+// degrees, clamped and unclamped knots.
+TEST(DxfSplineCurve, EveryCurvePointLiesNearThePolyline)
+{
+    unsigned seed = 12345;
+    std::printf("seed %u\n", seed);
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 8) % 10000) / 100.0;
+    };
+    for (int degree : {2, 3, 4, 5, 7}) {
+        for (bool clamped : {true, false}) {
+            SplineData s;
+            s.degree = degree;
+            for (int i = 0; i < 12; ++i)
+                s.control.push_back({i * 10.0 + next() / 10, next()});
+            if (!clamped)
+                for (std::size_t i = 0; i < s.control.size() + degree + 1; ++i)
+                    s.knots.push_back(static_cast<double>(i) * 0.5);
+            ASSERT_TRUE(PrepareSpline(s));
+            const std::vector<SplinePoint> line = FlattenSpline(s, 0.00055, 1000000);
+            const double from = s.knots[degree], to = s.knots[s.control.size()];
+            const SplinePoint first = EvaluateSpline(s, from), last = EvaluateSpline(s, to);
+            EXPECT_NEAR(line.front().x, first.x, 1e-9);
+            EXPECT_NEAR(line.back().y, last.y, 1e-9);
+            double worst = 0;
+            for (int i = 0; i <= 997; ++i)
+                worst = std::max(worst, DistanceToPolyline(EvaluateSpline(s, from + (to - from) * i / 997), line));
+            EXPECT_LE(worst, 0.00055 + 1e-9) << "degree " << degree << (clamped ? " clamped" : " unclamped");
+        }
+    }
+}
+
 TEST(DxfSplineCurve, HugeKnotsEndBounded)
 {
     SplineData s;
@@ -85,14 +133,54 @@ TEST(DxfSplineCurve, HugeKnotsEndBounded)
     }
 }
 
+// The cubic through fit points passes through every one of them (within the
+// flattening), for 2 to 9 points and with repeats; with end tangents it
+// leaves and arrives along them.
+TEST(DxfSplineCurve, FitPointsLieOnTheInterpolatingCurve)
+{
+    const std::vector<SplinePoint> wave{{0, 0}, {3, 5}, {3, 5}, {6, -2}, {9, 4}, {12, 0}, {15, 6}, {18, 1}, {21, -3}};
+    for (std::size_t count : {2u, 3u, 4u, 5u, 9u}) {
+        const std::vector<SplinePoint> fit(wave.begin(), wave.begin() + count);
+        for (bool tangents : {false, true}) {
+            const SplinePoint start{0, 1}, end{1, 0};
+            SplineData s;
+            ASSERT_TRUE(InterpolateFitPoints(fit, tangents ? &start : nullptr, tangents ? &end : nullptr, s)) << count;
+            ASSERT_TRUE(PrepareSpline(s));
+            EXPECT_EQ(s.degree, tangents ? 3 : std::min<int>(3, static_cast<int>(count) - (count > 2 ? 2 : 1)))
+                << count;
+            const std::vector<SplinePoint> line = FlattenSpline(s, 0.00055, 1000000);
+            for (const SplinePoint& q : fit)
+                EXPECT_LE(DistanceToPolyline(q, line), 0.00055 + 1e-9) << count << " at " << q.x;
+            if (tangents) { // the end derivatives are along the first and last legs of the control polygon
+                const std::vector<SplinePoint>& c = s.control;
+                EXPECT_NEAR(std::atan2(c[1].y - c[0].y, c[1].x - c[0].x), M_PI / 2, 1e-12) << count;
+                const SplinePoint a = c[c.size() - 2], b = c.back();
+                EXPECT_NEAR(std::atan2(b.y - a.y, b.x - a.x), 0.0, 1e-12) << count;
+            }
+        }
+    }
+    SplineData none;
+    EXPECT_FALSE(InterpolateFitPoints({{1, 1}, {1, 1}}, nullptr, nullptr, none));
+}
+
 TEST(DxfSplineEntity, PointsStartAtTheirXAndAPointAtTheOriginIsKept)
 {
     const test::Pairs spline{{0, "SPLINE"}, {71, "1"}, {72, "2"}, {73, "3"}, {10, "0"}, {20, "0"},
                              {10, "5"}, {20, "0"}, {30, "0"}, {10, "5"}, {20, "5"}};
     EXPECT_EQ(test::DxfLines(test::EntitiesFile(spline)), (std::vector<std::string>{"7 L (0,0) (5,0) (5,5)"}));
-    // Fit points only: the polyline through them.
+    // Fit points only: the curve through them (three points: the parabola).
     const test::Pairs fit{{0, "SPLINE"}, {71, "3"}, {11, "0"}, {21, "0"}, {11, "2"}, {21, "1"}, {11, "4"}, {21, "0"}};
-    EXPECT_EQ(test::DxfLines(test::EntitiesFile(fit)), (std::vector<std::string>{"7 L (0,0) (2,1) (4,0)"}));
+    const std::vector<std::string> lines = test::DxfLines(test::EntitiesFile(fit));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("7 L (0,0) ", 0), 0u) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" (4,0)")) << lines[0];
+    int points = 0;
+    for (std::size_t at = lines[0].find('('); at != std::string::npos; at = lines[0].find('(', at + 1), ++points) {
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(lines[0].c_str() + at, "(%lf,%lf)", &x, &y), 2);
+        EXPECT_NEAR(y, x * (4 - x) / 4, 1e-5) << x;
+    }
+    EXPECT_GT(points, 10);
 }
 
 test::Pairs MLine(int flags, std::size_t count)

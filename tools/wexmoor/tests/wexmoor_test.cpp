@@ -30,7 +30,10 @@ using qm::wexmoor::WexmoorDialog;
 namespace wx = qm::wexmoor;
 
 constexpr std::uint16_t kHardware = 241;
-constexpr qm::wexmoor::WaitTiming kFast{100, 30, 600, 200};
+// The dots turn much faster than the probes, which hold the GUI thread for up
+// to their time-out, so that every dot count shows between two probes even
+// on a loaded machine.
+constexpr qm::wexmoor::WaitTiming kFast{100, 5, 600, 200};
 
 void Put32(sim::Bytes& b, std::size_t at, std::uint32_t v)
 {
@@ -170,7 +173,7 @@ TEST_F(Wexmoor, UpdateOverComReachesTheControllerWhichComesBack)
                 qm::ui::SaveScreenshot(*wait, QStringLiteral("wexmoor_wait_reset"));
         }
     });
-    watch.start(5);
+    watch.start(1);
     StartWith(Write(FirmwareFile(kHardware, part1, part2, 200)));
     EXPECT_TRUE(dialog_->UpdateBusy());
     ASSERT_TRUE(WaitForMessage(wx::kUpdateDone)) << MessageTexts().join(u'|').toStdString();

@@ -1,6 +1,7 @@
 #include "curves/path_nodes.h"
 
 #include "curves/bezier.h"
+#include "curves/path_segments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,22 +15,6 @@ namespace {
 bool NearNode(PointF p, float x, float y)
 {
     return std::fabs(p.x - x) <= kNodeHitTolerance && std::fabs(p.y - y) <= kNodeHitTolerance;
-}
-
-// Parameter of the foot of (x, y) on the segment a-b, within 0..1.
-double SegmentParam(PointF a, PointF b, float x, float y)
-{
-    double vx = double(b.x) - a.x, vy = double(b.y) - a.y, len2 = vx * vx + vy * vy;
-    if (len2 == 0.0)
-        return 0.0;
-    return std::clamp(((x - a.x) * vx + (y - a.y) * vy) / len2, 0.0, 1.0);
-}
-
-bool LineUnderPoint(Path& probe, PointF a, PointF b, float x, float y)
-{
-    probe.Reset();
-    probe.AddLine(a.x, a.y, b.x, b.y);
-    return probe.IsOutlineVisible(x, y, kSegmentHitPenWidth);
 }
 
 PointF Lerp(PointF a, PointF b, double t)
@@ -68,45 +53,23 @@ int HitTestPathSegment(const Path& path, float x, float y, int& index, double& t
     t = 0.0;
     const auto pts = path.Points();
     const auto types = path.Types();
-    const std::size_t n = pts.size();
-    if (n < 2 || !qm::ClosesFigure(types[n - 1]))
+    if (pts.size() < 2)
         return 0;
-    auto found = [&](std::size_t at, double param) {
-        index = static_cast<int>(at);
-        t = param;
-        return 1;
-    };
-    Path probe;
-    std::size_t figureStart = 0, bezierCount = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t kind = qm::PointKind(types[i]);
-        if (kind == qm::kPointStart) {
-            figureStart = i;
-            bezierCount = 0;
-            if (NearNode(pts[i], x, y))
-                return found(i, 0.0);
-        } else if (kind == qm::kPointLine) {
-            if (pts[i] == pts[i - 1])
-                continue;
-            if (NearNode(pts[i], x, y))
-                return found(i, 0.0);
-            if (LineUnderPoint(probe, pts[i - 1], pts[i], x, y))
-                return found(i - 1, SegmentParam(pts[i - 1], pts[i], x, y));
-        } else if (++bezierCount % 3 == 0 && i >= figureStart + 3) {
-            if (NearNode(pts[i], x, y))
-                return found(i, 0.0);
-            const std::span<const PointF, 4> cubic(pts.data() + i - 3, 4);
-            probe.Reset();
-            probe.AddBeziers(cubic);
-            double param = 0.0;
-            if (probe.IsOutlineVisible(x, y, kSegmentHitPenWidth) && FindBezierParam(cubic, x, y, param))
-                return found(i - 3, param);
+    const PathNodeRules rules(pts, types);
+    for (int i = 0; i < rules.Count(); ++i) {
+        const bool repeated = i > 0 && qm::PointKind(types[static_cast<std::size_t>(i)]) == qm::kPointLine &&
+                              pts[static_cast<std::size_t>(i)] == pts[static_cast<std::size_t>(i) - 1];
+        if (rules.IsNode(i) && !repeated && NearNode(pts[static_cast<std::size_t>(i)], x, y)) {
+            index = i;
+            return 1;
         }
     }
-    const std::size_t last = n - 1;
-    if (!(pts[last] == pts[figureStart]) && LineUnderPoint(probe, pts[last], pts[figureStart], x, y))
-        return found(last, SegmentParam(pts[last], pts[figureStart], x, y));
-    return 0;
+    const std::optional<SegmentHit> hit = FindSegmentAt(pts, types, x, y, kSegmentHitPenWidth);
+    if (!hit)
+        return 0;
+    index = hit->from;
+    t = hit->t;
+    return 1;
 }
 
 void InsertPathNode(Path& path, int index, double t)

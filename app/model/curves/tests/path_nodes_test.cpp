@@ -41,7 +41,7 @@ TEST(HitTestPathSegment, NodesEdgesAndTheClosingEdge)
     };
     const Row rows[] = {
         {&square, {50, 1}, 1, 0, 0.5},   {&square, {2, 2}, 1, 0, 0.0},   {&square, {1, 50}, 1, 3, 0.5},
-        {&square, {101, 25}, 1, 1, 0.25}, {&square, {50, 50}, 0, 0, 0.0}, {&open, {50, 0}, 0, 0, 0.0},
+        {&square, {101, 25}, 1, 1, 0.25}, {&square, {50, 50}, 0, 0, 0.0}, {&open, {50, 0}, 1, 0, 0.5},
         {&empty, {0, 0}, 0, 0, 0.0},      {&arch, {100, 60}, 0, 0, 0.0},  {&arch, {75, -10}, 1, 3, 0.5},
         {&arch, {25, -10}, 1, 4, 0.5},
     };

@@ -2,6 +2,7 @@
 
 #include "convert/import_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace document_test;
@@ -208,6 +209,37 @@ TEST_F(ImportTest, DxfSlotsDrawnBothWaysAreClosedAndTheirArcsBulgeOutwards)
             EXPECT_TRUE(reached) << "no arc through (" << x << ", " << middleY << ")";
         }
     }
+}
+
+// A plate drawn as four loose lines with three holes inserted from one block,
+// beside a contour of a half ellipse and its closing line: with the unite
+// option every outline comes in closed, and each absorbed piece is freed once.
+TEST_F(ImportTest, DxfPlateWithInsertedHolesAndAnEllipticalContourComesInClosed)
+{
+    std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nHOLE\n10\n0\n20\n0\n"
+                       "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n2\n0\nENDBLK\n0\nENDSEC\n";
+    const std::string entities = DxfFile({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "100"}, {21, "0"},
+                                          {0, "LINE"}, {10, "100"}, {20, "50"}, {11, "100"}, {21, "0"},
+                                          {0, "LINE"}, {10, "100"}, {20, "50"}, {11, "0"}, {21, "50"},
+                                          {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "50"},
+                                          {0, "INSERT"}, {2, "hole"}, {10, "20"}, {20, "25"},
+                                          {0, "INSERT"}, {2, "HOLE"}, {10, "50"}, {20, "25"}, {41, "2"}, {42, "2"},
+                                          {0, "INSERT"}, {2, "HOLE"}, {10, "80"}, {20, "25"},
+                                          {0, "ELLIPSE"}, {10, "200"}, {20, "0"}, {11, "20"}, {21, "0"}, {40, "0.5"},
+                                          {41, "0"}, {42, "3.14159265358979"},
+                                          {0, "LINE"}, {10, "180"}, {20, "0"}, {11, "220"}, {21, "0"}});
+    const fs::path dxf = WriteText("plate.dxf", text + entities);
+    dialogs.choice = Choose(dxf);
+    ASSERT_EQ(doc->OnImport(dialogs), ImportOutcome::Imported);
+    EXPECT_EQ(dialogs.jobs, 1);
+    ASSERT_EQ(doc->Shapes().GetCount(), 5u);
+    std::vector<float> widths;
+    for (const CShape* shape : doc->Shapes()) {
+        EXPECT_TRUE(ClosedOutline(*shape)) << shape->GetBoundsF().width;
+        widths.push_back(std::round(shape->GetBoundsF().width * 100) / 100);
+    }
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (std::vector<float>{4, 4, 8, 40, 100}));
 }
 
 // A 4 x 2 24-bit BMP of 1000 pixels per metre (1 mm a pixel).

@@ -1,4 +1,4 @@
-// The crossing search: a segment grid proposes the pairs; the nodes are then
+// The crossing search: a sweep along x proposes the pairs; the nodes are then
 // sorted as the plain loops over outlines and segments would have sorted
 // them, equal ones in the order those loops find them.
 #include "offset/crossings.h"
@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <tuple>
 
 namespace {
 
 using offset_detail::GridSegment;
 using offset_detail::SegmentBox;
-using offset_detail::SegmentGrid;
 
 constexpr float kEndNear = 0.001f;
 
@@ -80,16 +78,29 @@ public:
 
     std::vector<CrossingNode> Run()
     {
-        const SegmentGrid grid(segments_, 1e-6 * (1.0 + Extent(outlines_)), 0.0);
-        std::vector<std::uint32_t> lastSeen(segments_.size(), std::numeric_limits<std::uint32_t>::max());
-        for (std::uint32_t i = 0; i < segments_.size(); ++i)
-            grid.ForEachSharingCell(segments_[i], [&](std::uint32_t j) {
-                if (j <= i || lastSeen[j] == i)
-                    return;
-                lastSeen[j] = i;
-                if (BoxesMeet(boxes_[i], boxes_[j], grid.Margin()))
-                    TestPair(refs_[i], refs_[j]);
-            });
+        // Sweep along x: the segments in order of their left ends, each
+        // tried against those whose left ends come before its right end.
+        const double margin = 1e-6 * (1.0 + Extent(outlines_));
+        // A segment with a coordinate not finite crosses nothing.
+        std::vector<std::uint32_t> order;
+        order.reserve(segments_.size());
+        for (std::uint32_t i = 0; i < segments_.size(); ++i) {
+            const SegmentBox& b = boxes_[i];
+            if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
+                order.push_back(i);
+        }
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return boxes_[a].x0 < boxes_[b].x0 || (boxes_[a].x0 == boxes_[b].x0 && a < b);
+        });
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            const std::uint32_t i = order[at];
+            const SegmentBox& box = boxes_[i];
+            for (std::size_t next = at + 1; next < order.size() && boxes_[order[next]].x0 <= box.x1 + margin; ++next) {
+                const std::uint32_t j = order[next];
+                if (BoxesMeet(box, boxes_[j], margin))
+                    TestPair(refs_[std::min(i, j)], refs_[std::max(i, j)]);
+            }
+        }
         std::sort(found_.begin(), found_.end(), NodeLess);
         std::vector<CrossingNode> nodes;
         nodes.reserve(found_.size());

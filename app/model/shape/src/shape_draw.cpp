@@ -42,22 +42,52 @@ std::vector<qm::PointF> ToDevice(std::vector<qm::PointF> points)
     return points;
 }
 
+// The first `wanted` points of the path or more, whole Bezier curves kept;
+// false when the path is shorter.
+bool TakePrefix(const qm::Path& path, std::size_t wanted, qm::Path& prefix)
+{
+    const auto types = path.Types();
+    std::size_t end = 0;
+    while (end < types.size() && end < wanted)
+        end += qm::PointKind(types[end]) == qm::kPointBezier ? 3 : 1;
+    if (end >= types.size())
+        return false;
+    return qm::Path::FromArrays(path.Points().first(end), types.first(end), prefix) == qm::PathStatus::Ok;
+}
+
+// The index of the first flattened point after which the outline has run
+// kArrowDistance device units, 0 when it never does; `flat` keeps the
+// flattened points looked at. Flattening keeps each curve to itself, so a flattened
+// prefix starts with the same points as the whole: prefixes of growing
+// length are tried before the whole path.
+std::size_t ArrowStep(const qm::Path& devicePath, qm::Path& flat)
+{
+    for (std::size_t wanted = 16;; wanted *= 8) {
+        const bool whole = !TakePrefix(devicePath, wanted, flat);
+        if (whole)
+            flat = devicePath;
+        flat.Flatten(kMarkFlatness);
+        const auto p = flat.Points();
+        int run = 0;
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            run += std::max(std::abs(static_cast<int>(p[i].x - p[i - 1].x)), std::abs(static_cast<int>(p[i].y - p[i - 1].y)));
+            if (run > kArrowDistance)
+                return i;
+        }
+        if (whole)
+            return 0;
+    }
+}
+
 // The start mark and the arrow that shows the direction of the cut, at the
 // first step after which the outline has run kArrowDistance device units.
 void DrawDirectionMarks(Canvas& canvas, const qm::Path& devicePath)
 {
-    qm::Path flat = devicePath;
-    flat.Flatten(kMarkFlatness);
-    const auto p = flat.Points();
-    int run = 0;
-    std::size_t step = 0;
-    for (std::size_t i = 1; i < p.size() && step == 0; ++i) {
-        run += std::max(std::abs(static_cast<int>(p[i].x - p[i - 1].x)), std::abs(static_cast<int>(p[i].y - p[i - 1].y)));
-        if (run > kArrowDistance)
-            step = i;
-    }
+    qm::Path flat;
+    const std::size_t step = ArrowStep(devicePath, flat);
     if (step == 0)
         return;
+    const auto p = flat.Points();
     const auto sx = static_cast<float>(static_cast<int>(p[0].x)), sy = static_cast<float>(static_cast<int>(p[0].y));
     canvas.DrawRectangle({sx - 3.0f, sy - 3.0f, 7.0f, 7.0f}, {kBlack, 1.0f}, OpaqueArgb(kStartMarkFill));
 

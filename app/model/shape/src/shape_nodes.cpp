@@ -17,6 +17,9 @@ void CShape::ReverseDirection() { ReversePathFigures(EditPath()); }
 
 int CShape::InsertNodeAt(int x, int y)
 {
+    const auto figures = GetPath().Figures();
+    if (figures.size() != 1 || !figures.front().closed)
+        return 0;
     int index = 0;
     double t = 0.0;
     if (HitTestPathSegment(CloneScaledPath(), static_cast<float>(x), static_cast<float>(y), index, t) == 0)

@@ -73,6 +73,51 @@ TEST_F(ShapeTest, OutlineMarksLeadsAndArrayCopies)
     EXPECT_LT(canvas.calls.back().box.x, 0.0f) << "a negative count copies to the left";
 }
 
+// The arrow sits where the flattened outline has first run 20 device units:
+// the same place whether it is found early on a long path of curves, late
+// on one, or in a later figure, and no marks when the outline is shorter.
+TEST_F(ShapeTest, DirectionArrowSitsWhereTheWholeFlattenedOutlineRunsTwentyUnits)
+{
+    g_DrawScale = 1.0;
+    const auto wiggles = [](int count, float step, float height) {
+        qm::Path p;
+        for (int i = 0; i < count; ++i)
+            p.AddBezier({i * step, 0}, {i * step + step / 3, height}, {i * step + 2 * step / 3, -height},
+                        {(i + 1) * step, 0});
+        return p;
+    };
+    qm::Path late = wiggles(60, 2.5f, 0.0f);       // found beyond the first points
+    qm::Path laterFigure = wiggles(3, 1.0f, 0.0f); // too short alone
+    laterFigure.AddPath(wiggles(40, 2.5f, 0.0f), false);
+    qm::Path tiny = wiggles(5, 0.5f, 0.5f);        // never runs 20
+    for (const qm::Path* path : {&late, &laterFigure, &tiny}) {
+        // Reference: the whole outline flattened at once.
+        qm::Path flat = *path;
+        flat.Flatten(0.05f);
+        const auto p = flat.Points();
+        int run = 0;
+        std::size_t step = 0;
+        for (std::size_t i = 1; i < p.size() && step == 0; ++i) {
+            run += std::max(std::abs(static_cast<int>(p[i].x - p[i - 1].x)), std::abs(static_cast<int>(p[i].y - p[i - 1].y)));
+            if (run > 20)
+                step = i;
+        }
+        CShape shape(*path);
+        RecordingCanvas canvas;
+        shape.DrawLeadInOut(canvas);
+        EXPECT_EQ(canvas.Count('l', kRed), step == 0 ? 0 : 2) << path->PointCount();
+        if (step == 0)
+            continue;
+        const qm::PointF tip{(p[step - 1].x + p[step].x) / 2, (p[step - 1].y + p[step].y) / 2};
+        for (const RecordingCanvas::Call& c : canvas.calls) {
+            if (c.kind == 'l' && c.color == kRed) {
+                EXPECT_TRUE((c.box.x == tip.x || c.box.right() == tip.x) && (c.box.y == tip.y || c.box.bottom() == tip.y))
+                    << path->PointCount();
+            }
+        }
+    }
+}
+
 TEST_F(ShapeTest, NodeHandlesOnCornersAndCurveEnds)
 {
     qm::Path path = Polyline({{0, 0}, {10, 0}}, false);

@@ -1,7 +1,6 @@
 #include "tools/prep_tools.h"
 
 #include "groups/select_shape.h"
-#include "services/draw_scale.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
 #include "tools/selection_ops.h"
@@ -14,30 +13,20 @@ namespace tools {
 namespace {
 
 constexpr int kStartPointMargin = 10;
-constexpr double kHitMargin = 3.0; // pixels: half the click band and one more
 
 double ToThousandths(double value) { return std::round(value * 1000.0) / 1000.0; }
 
 } // namespace
 
-CShape* CutRouteShapeAt(ViewPoint p)
-{
-    for (CShape* shape : ShapesNear(p.x, p.y, kHitMargin, g_DrawScale))
-        if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE &&
-            NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->HitTest(p.x, p.y) != 0)
-            return shape;
-    return nullptr;
-}
-
 void CDefineCutRouteTool::onMouseMove(ToolHost& host, Mods /*mods*/, ViewPoint& p)
 {
-    if (CShape* shape = CutRouteShapeAt(p); shape != nullptr && shape->IsClosed() != 0)
+    if (CShape* shape = OutlineShapeAt(p); shape != nullptr && shape->IsClosed() != 0)
         host.setCursor(CursorId::PlainCross);
 }
 
 void CDefineCutRouteTool::onLButtonDown(ToolHost& host, Mods /*mods*/, ViewPoint p)
 {
-    CShape* shape = CutRouteShapeAt(p);
+    CShape* shape = OutlineShapeAt(p);
     if (shape == nullptr)
         return;
     if (shape->IsClosed() != 0) {

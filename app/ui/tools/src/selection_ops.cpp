@@ -1,6 +1,7 @@
 #include "tools/selection_ops.h"
 
 #include "groups/select_shape.h"
+#include "services/draw_scale.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
 #include "shape/shape_grid.h"
@@ -16,6 +17,7 @@ namespace tools {
 namespace {
 
 constexpr int kSelectionMargin = 15;
+constexpr double kHitMargin = 3.0; // pixels: half the click band and one more
 
 bool IsGrouped(const CShape* shape) { return !shape->GroupIds().empty(); }
 int InnermostGroup(const CShape* shape) { return shape->GroupIds().back(); }
@@ -132,12 +134,30 @@ std::vector<CShape*> ShapesNear(int x, int y, double margin, double scale)
     return near;
 }
 
+CShape* OutlineShapeAt(ViewPoint p)
+{
+    for (CShape* shape : ShapesNear(p.x, p.y, kHitMargin, g_DrawScale))
+        if (NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->IsShown() != 0 &&
+            shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0)
+            return shape;
+    return nullptr;
+}
+
 FeedbackFigure BandFigure(ViewPoint a, ViewPoint b)
 {
     FeedbackFigure f;
     f.kind = FeedbackFigure::Kind::Rectangle;
     f.pen = FeedbackPen::DottedBlue;
     f.points = {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+    return f;
+}
+
+FeedbackFigure LineFigure(ViewPoint a, ViewPoint b)
+{
+    FeedbackFigure f;
+    f.kind = FeedbackFigure::Kind::Line;
+    f.pen = FeedbackPen::SolidBlack;
+    f.points = {a, b};
     return f;
 }
 

@@ -11,14 +11,16 @@ namespace {
 
 constexpr int kSnapHalf = 2;
 
-bool InSnapBox(qm::PointF node, int x, int y, double scale)
+} // namespace
+
+bool InNodeBox(double nodeX, double nodeY, int x, int y)
 {
-    const auto left = static_cast<int>(std::floor(node.x / scale - kSnapHalf + 0.5));
-    const auto top = static_cast<int>(std::floor(node.y / scale - kSnapHalf + 0.5));
+    if (std::fabs(nodeX - x) > kSnapHalf + 1 || std::fabs(nodeY - y) > kSnapHalf + 1)
+        return false;
+    const auto left = static_cast<int>(std::floor(nodeX - kSnapHalf + 0.5));
+    const auto top = static_cast<int>(std::floor(nodeY - kSnapHalf + 0.5));
     return x >= left && x <= left + 2 * kSnapHalf && y >= top && y <= top + 2 * kSnapHalf;
 }
-
-} // namespace
 
 bool FindSnapPoint(const CShape* shape, int x, int y, double scale, qm::PointF* out, bool includeLast)
 {
@@ -36,7 +38,7 @@ bool FindSnapPoint(const CShape* shape, int x, int y, double scale, qm::PointF* 
         } else {
             curveRun = 0;
         }
-        if (candidate && InSnapBox(points[i], x, y, scale)) {
+        if (candidate && InNodeBox(points[i].x / scale, points[i].y / scale, x, y)) {
             *out = points[i];
             return true;
         }

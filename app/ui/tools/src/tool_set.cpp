@@ -1,6 +1,11 @@
 #include "tools/tool_set.h"
 
+#include "tools/bezier_tool.h"
+#include "tools/draw_tools.h"
+#include "tools/edit_node_tool.h"
+#include "tools/line_tool.h"
 #include "tools/pick_tool.h"
+#include "tools/snip_tool.h"
 #include "tools/prep_tools.h"
 #include "tools/view_tools.h"
 
@@ -10,6 +15,14 @@ ToolSet::ToolSet(ToolDialogs* dialogs)
 {
     context_.dialogs = dialogs;
     tools_[TOOL_PICK] = std::make_unique<CPickTool>(context_);
+    tools_[TOOL_LINE] = std::make_unique<CLineTool>(TOOL_LINE, context_);
+    tools_[TOOL_RECTANGLE] = std::make_unique<CRectangleTool>(TOOL_RECTANGLE, context_);
+    tools_[TOOL_ELLIPSE] = std::make_unique<CRectangleTool>(TOOL_ELLIPSE, context_);
+    tools_[TOOL_POLYLINE] = std::make_unique<CLineTool>(TOOL_POLYLINE, context_);
+    tools_[TOOL_BEZIER] = std::make_unique<CBezierTool>(context_);
+    tools_[TOOL_EDIT_NODE] = std::make_unique<CEditNodeTool>(context_);
+    tools_[TOOL_SNIP] = std::make_unique<CSnipTool>(context_);
+    tools_[TOOL_DOT] = std::make_unique<CDotTool>(context_);
     tools_[TOOL_ROTATE] = std::make_unique<CRotateTool>(context_);
     tools_[TOOL_PAN] = std::make_unique<CPanTool>(context_);
     tools_[TOOL_DEFINE_CUT_ROUTE] = std::make_unique<CDefineCutRouteTool>(context_);

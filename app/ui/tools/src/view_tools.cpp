@@ -12,15 +12,6 @@ namespace {
 constexpr double kZoomInFactor = 2.0;
 constexpr double kRotateFlatness = 0.25; // pixels
 
-FeedbackFigure LineFigure(ViewPoint a, ViewPoint b)
-{
-    FeedbackFigure f;
-    f.kind = FeedbackFigure::Kind::Line;
-    f.pen = FeedbackPen::SolidBlack;
-    f.points = {a, b};
-    return f;
-}
-
 } // namespace
 
 void CPanTool::onMouseMove(ToolHost& host, Mods mods, ViewPoint& p)

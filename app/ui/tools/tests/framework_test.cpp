@@ -16,15 +16,16 @@ TEST_F(ToolTest, IdsWithoutToolFindNothingAndDropEvents)
 {
     EXPECT_EQ(set.FindViewTool(16), nullptr);
     EXPECT_EQ(set.FindViewTool(-1), nullptr);
-    EXPECT_EQ(set.FindViewTool(tools::TOOL_LINE), nullptr);
     for (int id : {tools::TOOL_PICK, tools::TOOL_ROTATE, tools::TOOL_PAN, tools::TOOL_DEFINE_CUT_ROUTE,
-                   tools::TOOL_ZOOM_IN, tools::TOOL_SET_ORDERS, tools::TOOL_SET_KNIFE_ORIGIN})
+                   tools::TOOL_ZOOM_IN, tools::TOOL_SET_ORDERS, tools::TOOL_SET_KNIFE_ORIGIN, tools::TOOL_LINE,
+                   tools::TOOL_RECTANGLE, tools::TOOL_ELLIPSE, tools::TOOL_POLYLINE, tools::TOOL_BEZIER,
+                   tools::TOOL_EDIT_NODE, tools::TOOL_SNIP, tools::TOOL_DOT})
         ASSERT_NE(set.FindViewTool(id), nullptr) << id;
-    Use(tools::TOOL_LINE);
+    Use(tools::TOOL_COUNT); // an id with no tool
     Replay(host, "down 100,0; move 120,-20; up 120,-20; key esc");
     EXPECT_FALSE(host.hasCapture());
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(set.CurrentId(), tools::TOOL_LINE);
+    EXPECT_EQ(set.CurrentId(), tools::TOOL_COUNT);
 }
 
 TEST_F(ToolTest, SnapBoxHoldsTwoPixelsOnEachSideOfZero)

@@ -3,6 +3,7 @@
 #include "view_fixture.h"
 
 #include "tools/pick_tool.h"
+#include "undo/undo_history.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -181,6 +182,76 @@ TEST_F(ToolsOnView, ModelessDialogsCloseThroughASwitchAndTheirButtons)
         EXPECT_EQ(view.currentToolId(), tools::TOOL_PICK);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+qm::PointF DeviceOf(const CTesselView& view, QPoint client)
+{
+    const tools::ViewPoint v = view.Geometry().ClientToView(client.x(), client.y());
+    const double s = view.Geometry().MmPerPixel();
+    return {static_cast<float>(v.x * s), static_cast<float>(v.y * s)};
+}
+
+TEST_F(ToolsOnView, RealDoubleClickEndsAPolylineThere)
+{
+    view.SetCurrentTool(tools::TOOL_POLYLINE);
+    const QPoint a(600, 300), b(700, 300), c(700, 400);
+    for (const QPoint& p : {a, b}) {
+        QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, p);
+    }
+    EXPECT_TRUE(view.hasCapture());
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, c);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, c);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, c);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, c);
+    EXPECT_FALSE(view.hasCapture());
+    const CShape* line = g_ShapeList->GetTail();
+    ASSERT_NE(line, square);
+    ASSERT_EQ(line->GetPath().PointCount(), 3u);
+    EXPECT_EQ(line->GetPath().Points()[0], DeviceOf(view, a));
+    EXPECT_EQ(line->GetPath().Points()[2], DeviceOf(view, c));
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 1);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_POLYLINE);
+}
+
+TEST_F(ToolsOnView, BezierDragPullsMirroredHandles)
+{
+    view.SetCurrentTool(tools::TOOL_BEZIER);
+    const QPoint a(600, 300), pulled(640, 280), b(800, 300);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, a);
+    Mouse(QEvent::MouseMove, pulled, Qt::NoButton, Qt::LeftButton);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, pulled);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, b);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, b);
+    QTest::keyClick(&view, Qt::Key_Return);
+    const CShape* curve = g_ShapeList->GetTail();
+    ASSERT_NE(curve, square);
+    ASSERT_EQ(curve->GetPath().PointCount(), 4u);
+    const auto pts = curve->GetPath().Points();
+    const qm::PointF anchor = DeviceOf(view, a), handle = DeviceOf(view, pulled);
+    EXPECT_EQ(pts[0], anchor);
+    EXPECT_NEAR(pts[1].x, handle.x, 1e-4);
+    EXPECT_NEAR(pts[1].y, handle.y, 1e-4);
+    EXPECT_EQ(pts[3], DeviceOf(view, b));
+    EXPECT_EQ(g_Selection->GetChildren().GetCount(), 1u);
+}
+
+TEST_F(ToolsOnView, NodeDragMovesTheNode)
+{
+    g_Selection->Select(square); // corner (20, -60) mm
+    view.SetCurrentTool(tools::TOOL_EDIT_NODE);
+    const QPoint corner = At(20, -60), to = corner + QPoint(30, 20);
+    const double s = view.Geometry().MmPerPixel();
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, corner);
+    Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FALSE(view.CurrentFeedback().empty());
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+    const qm::PointF moved = square->GetPath().Points()[0];
+    EXPECT_NEAR(moved.x, 20 + 30 * s, s);
+    EXPECT_NEAR(moved.y, -60 + 20 * s, s);
+    EXPECT_EQ(square->GetPath().Points()[1], (qm::PointF{60, -60}));
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 1);
+    EXPECT_TRUE(view.CurrentFeedback().empty());
 }
 
 } // namespace

@@ -325,6 +325,9 @@ TEST_F(ViewCommandsTest, UpdateRules)
     const Row rows[] = {
         {32776, checkedOn, checkedOn, checkedOn, on},
         {32795, off, on, off, off},
+        {32784, on, on, on, on},
+        {32893, on, on, on, on},
+        {32796, on, on, on, on},
         {32809, off, on, on, on},
         {32806, off, on, on, checkedOn},
         {32782, off, on, on, on},

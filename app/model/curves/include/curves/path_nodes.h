@@ -11,9 +11,9 @@
 inline constexpr float kNodeHitTolerance = 3.0f;
 inline constexpr float kSegmentHitPenWidth = 3.0f;
 
-// For a closed path: 1 when a node or a segment lies under (x, y), with the
-// start index of the segment and the parameter t along it (0 on a node);
-// else 0. Paths of fewer than two points or with an open last figure give 0.
+// 1 when a node or a segment of any figure lies under (x, y), with the node's
+// index (t = 0) or the start index of the segment and the parameter t along
+// it; else 0. Nodes are tried first. Paths of fewer than two points give 0.
 int HitTestPathSegment(const qm::Path& path, float x, float y, int& index, double& t);
 
 // Makes the single closed figure start at parameter t (0..1) of the segment

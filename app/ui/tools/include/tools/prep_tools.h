@@ -9,9 +9,6 @@ class CShape;
 
 namespace tools {
 
-// The first shown, non-image shape whose outline lies under the point.
-CShape* CutRouteShapeAt(ViewPoint p);
-
 // A click on a closed outline makes the clicked point its cut start.
 class CDefineCutRouteTool : public CViewTool {
 public:

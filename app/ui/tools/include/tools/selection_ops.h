@@ -32,7 +32,12 @@ bool NearBounds(const CShape& shape, int x, int y, double margin, double scale);
 // point and margin (through the drawing's grid; the others are left out).
 std::vector<CShape*> ShapesNear(int x, int y, double margin, double scale);
 
+// The first shown, non-image shape whose outline lies under the point.
+CShape* OutlineShapeAt(ViewPoint p);
+
 // The normalised rectangle with corners a and b.
 FeedbackFigure BandFigure(ViewPoint a, ViewPoint b);
+// A solid black line from a to b.
+FeedbackFigure LineFigure(ViewPoint a, ViewPoint b);
 
 } // namespace tools

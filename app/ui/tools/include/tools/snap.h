@@ -9,6 +9,10 @@ class CShape;
 
 namespace tools {
 
+// Whether view point (x, y) lies in the 5 x 5 pixel box of a node at
+// (nodeX, nodeY) (view pixels), boxes centred on both sides of 0.
+bool InNodeBox(double nodeX, double nodeY, int x, int y);
+
 // The first node of the shape whose 5 x 5 pixel box holds (x, y), in
 // device units; the last point only with includeLast. False for none.
 bool FindSnapPoint(const CShape* shape, int x, int y, double scale, qm::PointF* out, bool includeLast);
