@@ -103,8 +103,8 @@ void BM_CutRouteHoverWalk(benchmark::State& state)
         const tools::ViewPoint p{(i * 37) % 1800, -((i * 53) % 2000)};
         CShape* hit = nullptr;
         for (CShape* shape : d.list)
-            if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE &&
-                tools::NearBounds(*shape, p.x, p.y, 3.0, g_DrawScale) && shape->HitTest(p.x, p.y) != 0) {
+            if (tools::NearBounds(*shape, p.x, p.y, 3.0, g_DrawScale) && shape->IsShown() != 0 &&
+                shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0) {
                 hit = shape;
                 break;
             }
@@ -144,7 +144,7 @@ void BM_GridAfterAChange(benchmark::State& state)
     for (auto _ : state) {
         head->Offset(step, 0.0f);
         step = -step;
-        benchmark::DoNotOptimize(tools::CutRouteShapeAt({900, -1000}));
+        benchmark::DoNotOptimize(tools::OutlineShapeAt({900, -1000}));
     }
 }
 BENCHMARK(BM_GridAfterAChange)->Unit(benchmark::kMillisecond);

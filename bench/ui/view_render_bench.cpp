@@ -3,6 +3,7 @@
 // work-time estimate and an array copy, offscreen.
 #include "undo/undo_history.h"
 
+#include "bench_support/qt_bench_main.h"
 #include "document/tessel_doc.h"
 #include "groups/select_shape.h"
 #include "settings/settings_globals.h"
@@ -154,13 +155,4 @@ BENCHMARK(BM_ArrayCopy100x100)->Iterations(1)->UseManualTime()->Unit(benchmark::
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qm::bench::RunQtBenchmarks(argc, argv); }

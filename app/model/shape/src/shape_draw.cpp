@@ -22,6 +22,26 @@ constexpr ArgbColor kBlack = 0xFF000000;
 constexpr float kMarkFlatness = 0.05f;              // device units
 constexpr int kArrowDistance = 20;                  // device units along the outline
 
+// The outline of the whole array-copy block in view pixels: the unit's box
+// stretched over the last row and column and the odd-row and odd-column
+// shifts.
+qm::Path PreviewBlock(const qm::RectF& unit, const ArrayCopyPreview& copy, double columnStep, double rowStep)
+{
+    const double lastX = (std::abs(copy.columns) - 1) * columnStep;
+    const double lastY = -(std::abs(copy.rows) - 1) * rowStep;
+    const double shiftX = std::abs(copy.rows) > 1 ? copy.rowShift : 0.0;
+    const double shiftY = std::abs(copy.columns) > 1 ? copy.columnShift : 0.0;
+    const double left = unit.x + std::min({0.0, lastX, shiftX, lastX + shiftX});
+    const double right = unit.x + unit.width + std::max({0.0, lastX, shiftX, lastX + shiftX});
+    const double top = unit.y + std::min({0.0, lastY, shiftY, lastY + shiftY});
+    const double bottom = unit.y + unit.height + std::max({0.0, lastY, shiftY, lastY + shiftY});
+    qm::Path block;
+    block.AddRectangle({static_cast<float>(left / g_DrawScale), static_cast<float>(top / g_DrawScale),
+                        static_cast<float>((right - left) / g_DrawScale),
+                        static_cast<float>((bottom - top) / g_DrawScale)});
+    return block;
+}
+
 qm::Path Moved(const qm::Path& path, double dx, double dy)
 {
     qm::Path copy = path;
@@ -148,6 +168,10 @@ void CShape::Draw(Canvas& canvas, int columns, double columnPitch, int rows, dou
     const qm::RectF unit = GetParent() != nullptr ? GetParent()->GetBoundsF() : GetBoundsF();
     const double colPitch = unit.width + copy.xGap, rowPitchCopy = unit.height + copy.yGap;
     const int sx = copy.columns <= -1 ? -1 : 1, sy = copy.rows <= -1 ? -1 : 1;
+    if (copy.blockOnly) {
+        canvas.DrawPath(PreviewBlock(unit, copy, colPitch * sx, rowPitchCopy * sy), green);
+        return;
+    }
     for (int j = 0; j < std::abs(copy.rows); ++j)
         for (int i = 0; i < std::abs(copy.columns); ++i) {
             if (i == 0 && j == 0)

@@ -71,6 +71,12 @@ TEST_F(ShapeTest, OutlineMarksLeadsAndArrayCopies)
     EXPECT_EQ(canvas.calls[0].color, kRed) << "selected";
     EXPECT_EQ(canvas.Count('p', kGreen), 2) << "preview of the array-copy dialog";
     EXPECT_LT(canvas.calls.back().box.x, 0.0f) << "a negative count copies to the left";
+
+    canvas.calls.clear();
+    g_ArrayCopyPreview = {400, 300, 10, 0, 0, 0, true};
+    shape.Draw(canvas, 1, 0, 1, 0);
+    EXPECT_EQ(canvas.Count('p', kGreen), 1) << "too many copies: the block's outline only";
+    EXPECT_EQ(canvas.calls.back().box, (qm::RectF{0, -29900, 47980, 30000}));
 }
 
 // The arrow sits where the flattened outline has first run 20 device units:

@@ -4,9 +4,12 @@
 #include "profile/number_text.h"
 #include "qtkit/message_box.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 namespace qm::ui {
 
@@ -55,6 +58,17 @@ void KeyedDialog::SetDefaultButton(int id)
     ApplyDefaultButton();
 }
 
+void KeyedDialog::AddOkCancel(QGridLayout& grid, int row, int column)
+{
+    QPushButton* ok = MakeButton(1, "Ok");
+    QPushButton* cancel = MakeButton(2, "Cancel");
+    grid.addWidget(ok, row, column);
+    grid.addWidget(cancel, row, column + 1);
+    connect(ok, &QPushButton::clicked, this, &KeyedDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &KeyedDialog::reject);
+    SetDefaultButton(1);
+}
+
 void KeyedDialog::ApplyDefaultButton()
 {
     for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -78,11 +92,23 @@ void KeyedDialog::SetNumber(int id, double value, int digits)
 
 std::optional<double> KeyedDialog::ReadNumber(int id, const char* fieldKey, double lo, double hi)
 {
+    return ReadValue(id, fieldKey, lo, hi, false);
+}
+
+std::optional<double> KeyedDialog::ReadValue(int id, const char* fieldKey, double lo, double hi, bool whole)
+{
     auto* edit = Control<QLineEdit>(id);
     if (edit == nullptr)
         return std::nullopt;
-    if (const std::optional<double> value = ParseFiniteNumber(edit->text().toUtf8().toStdString()))
+    const std::optional<double> value = ParseFiniteNumber(edit->text().toUtf8().toStdString());
+    if (value && (!whole || std::trunc(*value) == *value))
         return ClampNum(*value, lo, hi);
+    RefuseNumber(id, fieldKey);
+    return std::nullopt;
+}
+
+void KeyedDialog::RefuseNumber(int id, const char* fieldKey)
+{
     std::string field;
     Table().GetControlText(fieldKey, field);
     std::string message;
@@ -93,14 +119,16 @@ std::optional<double> KeyedDialog::ReadNumber(int id, const char* fieldKey, doub
     request.caption = windowTitle();
     request.icon = QMessageBox::Warning;
     ShowMessage(request);
-    edit->setFocus();
-    edit->selectAll();
-    return std::nullopt;
+    if (auto* edit = Control<QLineEdit>(id)) {
+        edit->setFocus();
+        edit->selectAll();
+    }
 }
 
+// A whole number only: a fraction is refused like text.
 std::optional<int> KeyedDialog::ReadInt(int id, const char* fieldKey, int lo, int hi)
 {
-    if (const std::optional<double> value = ReadNumber(id, fieldKey, lo, hi))
+    if (const std::optional<double> value = ReadValue(id, fieldKey, lo, hi, true))
         return ClampToInt(*value, lo, hi);
     return std::nullopt;
 }

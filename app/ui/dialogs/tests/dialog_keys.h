@@ -22,6 +22,7 @@ inline const std::vector<DialogKeys>& AllDialogKeys()
          {"SetOrders", "OrderLayers", "CloseOtherLayer", "OrderReset", "OrderTop", "OrderUp", "OrderDown",
           "OrderBottom", "OrderReverse"},
          {}},
+        {"dlg191", {"TextTitle", "Font", "FontHeight", "TextContent", "FontSpace"}, {"TextTooLong"}},
     };
     return keys;
 }

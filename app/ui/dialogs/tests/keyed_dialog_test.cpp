@@ -2,11 +2,11 @@
 
 #include "dialog_keys.h"
 #include "dialog_testing/dialog_driver.h"
+#include "dialog_testing/expect_translated.h"
 #include "qm_test/temp_folder.h"
 #include "qtkit/message_box.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,23 +86,6 @@ protected:
     CLanguageTable table;
     MessageRecorder messages;
 };
-
-// Every window text of the widget's tree is a marked translation, except the
-// literal button texts that are no keys.
-void ExpectEveryTextTranslated(QWidget& root)
-{
-    auto marked = [](const QString& text) {
-        return text.startsWith(QStringLiteral("T:")) || text == QStringLiteral(">") ||
-               text == QStringLiteral(">>") || text == QStringLiteral("...");
-    };
-    EXPECT_TRUE(marked(root.windowTitle())) << root.windowTitle().toStdString();
-    for (QLabel* label : root.findChildren<QLabel*>())
-        EXPECT_TRUE(marked(label->text())) << label->text().toStdString();
-    for (QAbstractButton* button : root.findChildren<QAbstractButton*>())
-        EXPECT_TRUE(marked(button->text())) << button->text().toStdString();
-    for (QGroupBox* group : root.findChildren<QGroupBox*>())
-        EXPECT_TRUE(marked(group->title())) << group->title().toStdString();
-}
 
 TEST_F(KeyedDialogTest, NamedByResourceAndControlIds)
 {

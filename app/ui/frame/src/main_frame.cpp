@@ -1,9 +1,13 @@
 #include "frame/main_frame.h"
+#include "array_editing_dialogs.h"
 #include "workthread/model_freeze.h"
+
+#include "check_view_dialogs.h"
 
 #include "frame/command_ids.h"
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
+#include "frame/program_tool_dialogs.h"
 #include "frame/toolbar_icons.h"
 #include "frame/ui_text.h"
 #include "language/language_table.h"
@@ -47,22 +51,33 @@ Qt::ToolBarArea StartArea(int toggleId)
     }
 }
 
-// The program's dialogs for the view's commands and tools: none of the
-// editing dialogs is built yet; the work-time estimate is shown in a box.
-class ProgramViewDialogs final : public NoDialogs, public tools::ToolDialogs {
+// The program's dialogs for the view's commands; the work-time estimate is
+// shown in a box.
+class ProgramViewDialogs final : public NoDialogs {
 public:
     explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
 
     bool Offers(Dialog dialog) const override
     {
-        return dialog == Dialog::ExportPath || (dialog == Dialog::SetOrders && setOrders_ != nullptr);
+        return dialog == Dialog::ExportPath || qm::ui::OffersArrayEditingDialog(dialog) || OffersCheckViewDialog(dialog) ||
+               (dialog == Dialog::SetOrders && setOrders_ != nullptr);
     }
 
-    // The set-orders dialog (the SetOrders command and the set-orders tool).
+    // The array and editing dialogs: CSizeDlg, CArrayCopysDlg, CRotateObjectDlg,
+    // CCurveSmoothDlg, CAddOffsetLineDlg, CArrayParamDlg and CMoveDataDlg.
+    std::optional<SizeValues> AskSize(const SizeValues& current) override { return qm::ui::AskSizeDialog(parent_, current); }
+    std::optional<ArrayCopyValues> AskArrayCopies() override { return qm::ui::AskArrayCopiesDialog(parent_); }
+    std::optional<double> AskRotation() override { return qm::ui::AskRotationDialog(parent_); }
+    bool AskSmoothLevel() override { return qm::ui::AskSmoothLevelDialog(parent_); }
+    std::optional<OffsetLineValues> AskOffsetLine() override { return qm::ui::AskOffsetLineDialog(parent_); }
+    void OpenArrayOutput() override { qm::ui::OpenArrayOutputDialog(parent_); }
+    int OpenMoveData(int anchor) override { return qm::ui::OpenMoveDataDialog(parent_, anchor); }
+
+    // The set-orders dialog (the SetOrders command; the set-orders tool
+    // reaches it through the tools' dialogs).
     void UseSetOrders(std::unique_ptr<SetOrdersOpener> opener) { setOrders_ = std::move(opener); }
+    SetOrdersOpener* SetOrders() const { return setOrders_.get(); }
     void OpenSetOrders() override { setOrders_->Open(); }
-    void syncSetOrdersDialog() override { setOrders_->Sync(); }
-    void closeSetOrdersDialog() override { setOrders_->Close(); }
 
     std::optional<std::string> AskExportPath() override
     {
@@ -78,6 +93,8 @@ public:
     {
         if (std::string_view(key) == "ExportFailed")
             ShowError(parent_, QStringLiteral("The PLT file could not be written."));
+        else if (qm::ui::IsArrayEditingMessage(key))
+            ShowError(parent_, DialogText(key));
     }
 
     void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) override
@@ -87,6 +104,15 @@ public:
             text += QStringLiteral("\n") + QStringLiteral("Layer %1: speed, acceleration or line step is not usable").arg(slot + 1);
         qm::ui::ShowInfo(parent_, text, InfoText("SoftTitle"));
     }
+
+    // Unite lines, data check, simulation speed and image net.
+    std::optional<float> AskUniteLines() override { return AskUniteTolerance(parent_); }
+    void OpenDataCheck(const std::function<std::optional<int>()>& check) override
+    {
+        OpenDataCheckDialog(parent_, check);
+    }
+    void AskSimulateSpeed() override { AskSimulationSpeed(parent_); }
+    bool AskImageNet() override { return AskImageNetSettings(parent_); }
 
 private:
     QWidget* parent_;
@@ -161,8 +187,8 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
 
 CMainFrame::~CMainFrame()
 {
-    g_ControlPanel = nullptr;
     view_->Tools().SetDialogs(nullptr);
+    g_ControlPanel = nullptr;
     framework_.SetChangeListener({});
     framework_.SetWindow(nullptr);
     framework_.Document().SetView(nullptr);
@@ -392,8 +418,9 @@ void CMainFrame::BindViewCommands()
 {
     auto dialogs = std::make_unique<ProgramViewDialogs>(this);
     dialogs->UseSetOrders(std::make_unique<SetOrdersOpener>(*view_));
-    view_->Tools().SetDialogs(dialogs.get());
+    toolDialogs_ = MakeProgramToolDialogs(this, dialogs->SetOrders());
     viewDialogs_ = std::move(dialogs);
+    view_->Tools().SetDialogs(toolDialogs_.get());
     // The jobs run on the worker once the application has started it.
     const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
         if (starter_ == nullptr)
@@ -414,7 +441,13 @@ void CMainFrame::BindViewCommands()
         *ring = job.SimulatePaths.release();
         return ViewJobOutcome{outcome.result, outcome.aborted};
     });
+    viewCommands_->SetDataCheckJob(WorkerDataCheckJob([this] { return starter_; }));
     view_->SetFrozenQuery([] { return g_ModelFrozen; });
+    // The pick tool's Space key: the move dialog.
+    view_->SetPickSpaceHook([this] {
+        viewCommands_->MoveData();
+        commands_.ScheduleUpdate();
+    });
     for (const CommandRow& row : CommandRows()) {
         const long rgb = LayerButtonColour(row.id);
         if (rgb >= 0)

@@ -104,8 +104,10 @@ TEST(Frame, EveryCommandHasItsActionAndUnboundOnesAreDisabled)
     EXPECT_FALSE(frame.Commands().Action(cmd::kCopy)->isEnabled());
     EXPECT_FALSE(frame.Commands().Action(32782)->isEnabled());
     EXPECT_TRUE(frame.Commands().Action(32781)->isEnabled());
-    EXPECT_FALSE(frame.Commands().HasHandler(32793));
-    EXPECT_FALSE(frame.Commands().Action(32793)->isEnabled());
+    for (int id : {32793, 32789, 32790, 32804, 32886, 32811}) { // the array and editing dialogs
+        EXPECT_TRUE(frame.Commands().HasHandler(id)) << id;
+        EXPECT_FALSE(frame.Commands().Action(id)->isEnabled()) << id;
+    }
     EXPECT_EQ(frame.Commands().Action(cmd::kCopy)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}));
     EXPECT_EQ(frame.Commands().Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

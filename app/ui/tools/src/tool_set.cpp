@@ -7,6 +7,7 @@
 #include "tools/pick_tool.h"
 #include "tools/snip_tool.h"
 #include "tools/prep_tools.h"
+#include "tools/text_tool.h"
 #include "tools/view_tools.h"
 
 namespace tools {
@@ -29,6 +30,7 @@ ToolSet::ToolSet(ToolDialogs* dialogs)
     tools_[TOOL_ZOOM_IN] = std::make_unique<CZoomInTool>(context_);
     tools_[TOOL_SET_ORDERS] = std::make_unique<CSetOrdersTool>(context_);
     tools_[TOOL_SET_KNIFE_ORIGIN] = std::make_unique<CSetKnifeOriginTool>(context_);
+    tools_[TOOL_TEXT] = std::make_unique<CTextTool>(context_);
     for (std::size_t id = 0; id < slots_.size(); ++id)
         slots_[id] = tools_[id].get();
 }

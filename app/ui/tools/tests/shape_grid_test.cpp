@@ -24,8 +24,8 @@ constexpr unsigned kDefaultSeed = 20261227;
 CShape* WalkCutRoute(tools::ViewPoint p)
 {
     for (CShape* shape : *g_ShapeList)
-        if (shape->IsShown() != 0 && shape->GetType() != SHAPE_IMAGE &&
-            tools::NearBounds(*shape, p.x, p.y, 3.0, g_DrawScale) && shape->HitTest(p.x, p.y) != 0)
+        if (tools::NearBounds(*shape, p.x, p.y, 3.0, g_DrawScale) && shape->IsShown() != 0 &&
+            shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0)
             return shape;
     return nullptr;
 }
@@ -92,7 +92,7 @@ protected:
             for (int q = 0; q < queries; ++q) {
                 const tools::ViewPoint p = RandomPoint(scale);
                 CShape* walked = WalkCutRoute(p);
-                ASSERT_EQ(tools::CutRouteShapeAt(p), walked) << p.x << "," << p.y << " scale " << scale;
+                ASSERT_EQ(tools::OutlineShapeAt(p), walked) << p.x << "," << p.y << " scale " << scale;
                 cutHits += walked != nullptr;
                 qm::PointF fromWalk{}, fromGrid{};
                 const bool found = WalkSnap(p.x, p.y, scale, &fromWalk);

@@ -5,8 +5,11 @@
 #include "groups/select_shape.h"
 #include "builder/work_anchor.h"
 #include "hpgl/export_plt.h"
+#include "imageshape/image_shape.h"
 #include "joining/data_check.h"
 #include "joining/join_curves.h"
+#include "layers/layer_table.h"
+#include "offset/offset_shapes.h"
 #include "rings/path_ring.h"
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
@@ -20,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -27,6 +31,14 @@ namespace {
 bool DrawingEmpty() { return g_ShapeList == nullptr || g_ShapeList->IsEmpty(); }
 bool SelectionEmpty() { return g_Selection == nullptr || g_Selection->IsEmpty(); }
 CShapeList& Selected() { return g_Selection->GetChildren(); }
+
+// The selection when it is exactly one image shape.
+CImageShape* OneSelectedImage()
+{
+    if (SelectionEmpty() || Selected().GetCount() != 1 || Selected().GetHead()->GetType() != SHAPE_IMAGE)
+        return nullptr;
+    return dynamic_cast<CImageShape*>(Selected().GetHead());
+}
 
 ViewCommandState Enabled(bool on) { return {on, false}; }
 
@@ -385,25 +397,83 @@ void ViewCommands::Export()
         dialogs_.ShowMessage("ExportFailed");
 }
 
-bool ViewCommands::RunDataCheck()
+std::optional<int> CheckAndSelect(const DataCheckJob& job)
 {
-    if (!jobs_ || DrawingEmpty())
-        return false;
     CShapeList found;
-    const bool open = g_SoftConfig.IfCloseCheck != 0, overlap = g_SoftConfig.IfOverlapCheck != 0;
-    const float tolerance = g_SoftConfig.OverlapErrLen;
-    const ViewJobOutcome outcome = jobs_(kJobCheckData, [&] {
-        if (open)
-            CollectOpenShapes(*g_ShapeList, found);
-        if (overlap)
-            CheckPointOverlap(*g_ShapeList, found, tolerance);
-    });
-    if (outcome.result == 0 || outcome.aborted)
-        return false;
+    const ViewJobOutcome outcome = job(found);
+    if (outcome.result != 1 || outcome.aborted)
+        return std::nullopt;
+    // A shape both open and overlapping is listed twice but counts once.
+    std::unordered_set<const CShape*> seen;
+    CShapeList distinct;
+    for (CShape* s : found)
+        if (seen.insert(s).second)
+            distinct.AddTail(s);
     g_Selection->RemoveAllChildren();
-    g_Selection->SelectList(&found);
+    g_Selection->SelectList(&distinct);
+    return distinct.GetCount();
+}
+
+std::optional<int> ViewCommands::RunDataCheck()
+{
+    if (DrawingEmpty())
+        return std::nullopt;
+    DataCheckJob job = dataCheck_;
+    if (!job) {
+        if (!jobs_)
+            return std::nullopt;
+        job = [this](CShapeList& found) {
+            const bool open = g_SoftConfig.IfCloseCheck != 0, overlap = g_SoftConfig.IfOverlapCheck != 0;
+            const float tolerance = g_SoftConfig.OverlapErrLen;
+            return jobs_(kJobCheckData, [&] {
+                if (open)
+                    CollectOpenShapes(*g_ShapeList, found);
+                if (overlap)
+                    CheckPointOverlap(*g_ShapeList, found, tolerance);
+            });
+        };
+    }
+    const std::optional<int> count = CheckAndSelect(job);
+    if (count)
+        view_.Redraw();
+    return count;
+}
+
+void ViewCommands::CheckData()
+{
+    view_.SelectPickTool();
+    dialogs_.OpenDataCheck([this] { return RunDataCheck(); });
+}
+
+void ViewCommands::SimulateSpeed() { dialogs_.AskSimulateSpeed(); }
+
+void ViewCommands::ImageNet()
+{
+    view_.SelectPickTool();
+    CImageShape* old = OneSelectedImage();
+    if (old == nullptr || !jobs_ || !dialogs_.AskImageNet())
+        return;
+    const int cell = g_SoftConfig.BmpNetSize;
+    const double step = g_SoftConfig.EngraveStepLen;
+    std::unique_ptr<CImageShape> made;
+    const ViewJobOutcome outcome = jobs_(kJobImageNet, [&] { made.reset(old->CreateProcessedImage(cell, step)); });
+    if (outcome.result != 1 || outcome.aborted || !made)
+        return;
+    g_Selection->RemoveAllChildren();
+    // Recorded while it stands in the drawing, so Undo puts it back there.
+    g_UndoHistory.AddPending(old, UNDO_DELETED);
+    const POSITION at = g_ShapeList->Find(old);
+    CImageShape* fresh = made.release();
+    g_ShapeList->InsertAfter(at, fresh);
+    g_ShapeList->RemoveAt(at);
+    g_UndoHistory.AddPending(fresh, UNDO_ADDED);
+    g_UndoHistory.CommitPending();
+    SetActiveDocumentModified(1);
+    delete old; // the history holds its own copy
+    CShapeList selected;
+    selected.AddTail(fresh);
+    g_Selection->SelectList(&selected);
     view_.Redraw();
-    return true;
 }
 
 void ViewCommands::SimulateTime()
@@ -434,6 +504,73 @@ void ViewCommands::ZoomToTable()
         return;
     view_.FitTableToWindow();
     view_.Redraw();
+}
+
+void ViewCommands::Rotate()
+{
+    view_.SetCurrentTool(tools::TOOL_ROTATE);
+    const std::optional<double> angle = dialogs_.AskRotation();
+    if (!angle || *angle == 0.0 || SelectionEmpty())
+        return;
+    const qm::RectF b = g_Selection->GetBoundsF();
+    g_UndoHistory.RecordList(&Selected(), UNDO_CHANGED);
+    g_Selection->Rotate(static_cast<float>(-*angle), b.x + b.width / 2, b.y + b.height / 2);
+    Done();
+}
+
+void ViewCommands::SmoothCurve()
+{
+    if (SelectionEmpty())
+        return;
+    view_.SelectPickTool();
+    if (!dialogs_.AskSmoothLevel())
+        return;
+    CShapeList vectors;
+    g_Selection->GetVectorShapes(vectors);
+    g_UndoHistory.RecordList(&vectors, UNDO_CHANGED);
+    g_Selection->Smooth(g_SoftConfig.SmoothLevel);
+    Done();
+}
+
+// The tool stays current. The new shapes get a new cut layer, taken only
+// when the job gave shapes.
+void ViewCommands::OffsetLine()
+{
+    if (SelectionEmpty())
+        return;
+    const std::optional<OffsetLineValues> v = dialogs_.AskOffsetLine();
+    if (!v)
+        return;
+    CShapeList input, output;
+    g_Selection->GetVectorShapes(input);
+    jobs_(kJobOffsetLine, [&] { OffsetShapes(input, output, v->kind, v->corner, v->distance); });
+    if (output.IsEmpty())
+        return;
+    const qm::COLORREF colour = AllocCutLayer();
+    for (CShape* s : output)
+        s->StoreLayerColor(colour); // not in the drawing yet: attached when added
+    g_ShapeList->AddTailList(&output);
+    g_Selection->RemoveAllChildren();
+    g_Selection->SelectList(&output);
+    g_UndoHistory.RecordList(&output, UNDO_ADDED);
+    RefreshLayerList();
+    view_.Redraw();
+}
+
+void ViewCommands::ArrayOutput()
+{
+    view_.SelectPickTool();
+    if (DrawingEmpty())
+        return;
+    dialogs_.OpenArrayOutput();
+    view_.Redraw();
+}
+
+void ViewCommands::MoveData()
+{
+    if (SelectionEmpty())
+        return;
+    moveAnchor_ = dialogs_.OpenMoveData(moveAnchor_);
 }
 
 std::vector<ViewCommand> ViewCommands::Table()
@@ -523,5 +660,28 @@ std::vector<ViewCommand> ViewCommands::Table()
     t.push_back({32885, [this] { SimulateTime(); }, hasDrawing});
     if (dialogs_.Offers(DialogHost::Dialog::ExportPath))
         t.push_back({32772, [this] { Export(); }, hasDrawing});
+    if (dialogs_.Offers(DialogHost::Dialog::Rotation))
+        t.push_back({32790, [this] { Rotate(); }, [this] {
+                         const bool built = view_.FindViewTool(TOOL_ROTATE) != nullptr;
+                         return ViewCommandState{built && !SelectionEmpty(), view_.currentToolId() == TOOL_ROTATE};
+                     }});
+    if (dialogs_.Offers(DialogHost::Dialog::SmoothLevel))
+        t.push_back({32804, [this] { SmoothCurve(); }, hasSelection});
+    if (dialogs_.Offers(DialogHost::Dialog::OffsetLine) && jobs_)
+        t.push_back({32886, [this] { OffsetLine(); }, hasSelection});
+    if (dialogs_.Offers(DialogHost::Dialog::ArrayOutput))
+        t.push_back({32811, [this] { ArrayOutput(); }, [] {
+                         if (DrawingEmpty()) { // no drawing, no array
+                             g_ArrayParam.ArrayNumX = 1;
+                             g_ArrayParam.ArrayNumY = 1;
+                         }
+                         return Enabled(!DrawingEmpty());
+                     }});
+    if (dialogs_.Offers(DialogHost::Dialog::DataCheck) && (jobs_ || dataCheck_))
+        t.push_back({32882, [this] { CheckData(); }, hasDrawing});
+    if (dialogs_.Offers(DialogHost::Dialog::SimulateSpeed))
+        t.push_back({32883, [this] { SimulateSpeed(); }, always});
+    if (dialogs_.Offers(DialogHost::Dialog::ImageNet) && jobs_)
+        t.push_back({32808, [this] { ImageNet(); }, [] { return Enabled(OneSelectedImage() != nullptr); }});
     return t;
 }

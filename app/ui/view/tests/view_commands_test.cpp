@@ -26,6 +26,28 @@ public:
     std::optional<ArrayCopyValues> AskArrayCopies() override { return array; }
     std::optional<float> AskUniteLines() override { return unite; }
     std::optional<std::string> AskExportPath() override { return exportPath; }
+    // The rotation, smoothing, offset-line, array-output and move dialogs.
+    std::optional<double> AskRotation() override { return angle; }
+    bool AskSmoothLevel() override
+    {
+        if (smoothLevel)
+            g_SoftConfig.SmoothLevel = *smoothLevel;
+        return smoothLevel.has_value();
+    }
+    std::optional<OffsetLineValues> AskOffsetLine() override { return offset; }
+    void OpenArrayOutput() override { ++arrayOutputs; }
+    int OpenMoveData(int anchor) override
+    {
+        movedFrom.push_back(anchor);
+        return nextAnchor;
+    }
+    std::optional<double> angle;
+    std::optional<int> smoothLevel;
+    std::optional<OffsetLineValues> offset;
+    int arrayOutputs = 0;
+    std::vector<int> movedFrom;
+    int nextAnchor = 8;
+
     void ShowMessage(const char* key) override { messages.emplace_back(key); }
     void ShowWorkTime(double seconds, const std::vector<int>& skipped) override
     {
@@ -336,6 +358,11 @@ TEST_F(ViewCommandsTest, UpdateRules)
         {57634, off, on, on, on},
         {57643, off, off, off, off},
         {32805, off, on, on, on},
+        {32790, off, on, on, on},
+        {32804, off, on, on, on},
+        {32886, off, on, on, on},
+        {32811, off, on, on, on},
+        {32881, on, on, on, on},
     };
     (void)checkedOff;
     const auto check = [&](int which) {
@@ -345,7 +372,11 @@ TEST_F(ViewCommandsTest, UpdateRules)
             EXPECT_EQ(state(r.id), want[which]);
         }
     };
+    g_ArrayParam.ArrayNumX = 3;
+    g_ArrayParam.ArrayNumY = 2;
     check(0);
+    EXPECT_EQ(g_ArrayParam.ArrayNumX, 1) << "no drawing, no array";
+    EXPECT_EQ(g_ArrayParam.ArrayNumY, 1);
     CShape* a = AddSquare(0, -10, 10);
     CShape* b = AddSquare(20, -10, 10);
     g_Selection->Select(a);
@@ -367,6 +398,103 @@ TEST_F(ViewCommandsTest, SetOrdersMakesItsToolCurrentThenOpensTheDialogOnce)
     commands.SetOrders();
     EXPECT_EQ(dialogs.setOrdersOpened, 2);
     EXPECT_EQ(view.currentToolId(), tools::TOOL_SET_ORDERS);
+}
+
+TEST_F(ViewCommandsTest, RotateMakesTheToolCurrentAndTurnsByMinusTheAngle)
+{
+    CShape* bar = AddOpenLine(0, -10, 20, -10);
+    g_Selection->Select(bar);
+    commands.Rotate(); // cancelled
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_ROTATE);
+    dialogs.angle = 0.0;
+    commands.Rotate();
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 0) << "an angle of 0 changes nothing";
+    dialogs.angle = 90.0;
+    commands.Rotate();
+    const qm::RectF b = bar->GetBoundsF();
+    EXPECT_NEAR(b.x, 10, 1e-4);
+    EXPECT_NEAR(b.y, -20, 1e-4);
+    EXPECT_NEAR(b.height, 20, 1e-4);
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 1);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_ROTATE) << "the rotate tool stays current";
+}
+
+TEST_F(ViewCommandsTest, SmoothCurveRecordsTheVectorShapesOnce)
+{
+    qm::Path path;
+    path.AddLine(0, 0, 10, 0);
+    path.AddLine(10, 0, 10, 10);
+    path.AddLine(10, 10, 20, 10);
+    auto* zigzag = new CShape(path);
+    g_ShapeList->AddTail(zigzag);
+    g_Selection->Select(zigzag);
+    view.SetCurrentTool(tools::TOOL_ROTATE);
+    commands.SmoothCurve(); // cancelled
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_PICK);
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 0);
+    dialogs.smoothLevel = 4;
+    const std::size_t before = zigzag->GetPath().Points().size();
+    commands.SmoothCurve();
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 1);
+    EXPECT_NE(zigzag->GetPath().Points().size(), before);
+}
+
+TEST_F(ViewCommandsTest, OffsetLineAddsSelectedShapesOnANewLayerOnlyWhenTheJobGaveSome)
+{
+    const auto layersInUse = [] {
+        int n = 0;
+        for (const LayerParam& l : g_LayerTable)
+            n += l.InUse != 0 ? 1 : 0;
+        return n;
+    };
+    CShape* square = AddSquare(0, -10, 10);
+    g_Selection->Select(square);
+    const int layers = layersInUse();
+    dialogs.offset = OffsetLineValues{0, 1.0f, 7, 0}; // no such kind: nothing back
+    commands.OffsetLine();
+    EXPECT_EQ(codes, std::vector<int>{ViewCommands::kJobOffsetLine});
+    EXPECT_EQ(g_ShapeList->GetCount(), 1);
+    EXPECT_EQ(layersInUse(), layers) << "no layer taken for nothing";
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 0);
+
+    view.SetCurrentTool(tools::TOOL_ROTATE);
+    dialogs.offset = OffsetLineValues{0, 1.0f, 1, 1};
+    commands.OffsetLine();
+    ASSERT_EQ(g_ShapeList->GetCount(), 2);
+    CShape* outer = g_ShapeList->GetTail();
+    EXPECT_EQ(layersInUse(), layers + 1);
+    EXPECT_NE(outer->GetColor(), square->GetColor());
+    EXPECT_NEAR(outer->GetBoundsF().width, 12, 1e-3);
+    ASSERT_EQ(g_Selection->GetChildren().GetCount(), 1);
+    EXPECT_EQ(g_Selection->GetChildren().GetHead(), outer);
+    EXPECT_EQ(g_UndoHistory.UndoCount(), 1);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_ROTATE) << "the tool is not deactivated";
+}
+
+TEST_F(ViewCommandsTest, ArrayOutputOpensOnlyWithADrawing)
+{
+    view.SetCurrentTool(tools::TOOL_ROTATE);
+    commands.ArrayOutput();
+    EXPECT_EQ(dialogs.arrayOutputs, 0);
+    AddSquare(0, -10, 10);
+    commands.ArrayOutput();
+    EXPECT_EQ(dialogs.arrayOutputs, 1);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_PICK);
+}
+
+TEST_F(ViewCommandsTest, SpaceOpensTheMoveDialogOnTheAnchorOfItsLastUse)
+{
+    view.SetPickSpaceHook([this] { commands.MoveData(); });
+    g_Selection->Select(AddSquare(0, -10, 10));
+    dialogs.nextAnchor = 3;
+    Key(Qt::Key_Space);
+    dialogs.nextAnchor = 0;
+    Key(Qt::Key_Space);
+    EXPECT_EQ(dialogs.movedFrom, (std::vector<int>{8, 3}));
+    EXPECT_EQ(commands.MoveAnchor(), 0);
+    g_Selection->RemoveAllChildren();
+    Key(Qt::Key_Space);
+    EXPECT_EQ(dialogs.movedFrom.size(), 2u) << "only with a selection";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "work/import_dialogs.h"
 
 #include "dialogs/file_dialog_ex.h"
+#include "import_options/dst_convert_dlg.h"
+#include "import_options/dxf_import_dlg.h"
+#include "import_options/plt_import_dlg.h"
 #include "settings/settings_globals.h"
 #include "shape/shape_list.h"
 #include "workthread/job_starter.h"
@@ -21,6 +24,25 @@ std::optional<ImportChoice> QtImportDialogs::ChooseFile(const std::string& filte
     if (choice)
         preview_.reset(choice->previewShapes);
     return choice;
+}
+
+bool QtImportDialogs::AskDstOptions()
+{
+    qm::ui::CDstConvertDlg dialog(g_SoftConfig, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtImportDialogs::AskDxfOptions()
+{
+    qm::ui::CDxfImportDlg dialog(g_SoftConfig, parent_);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The unit is stored however the dialog closes.
+void QtImportDialogs::AskPltUnit()
+{
+    qm::ui::CPltImportDlg dialog(g_SoftConfig, parent_);
+    dialog.exec();
 }
 
 void QtImportDialogs::RunBehindWaitDialog(const std::function<void()>& job)

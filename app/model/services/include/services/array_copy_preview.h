@@ -2,7 +2,8 @@
 // shapes draw as a preview of the copies: column and row counts (their signs
 // give the directions), the gaps added to the selection's size for the
 // pitches, and the shifts of odd rows (x) and odd columns (y). All zero
-// while the dialog is closed.
+// while the dialog is closed. With blockOnly (too many copies to draw) the
+// outline of the whole block stands for them.
 #pragma once
 
 struct ArrayCopyPreview {
@@ -12,6 +13,7 @@ struct ArrayCopyPreview {
     double yGap = 0.0;
     double rowShift = 0.0;
     double columnShift = 0.0;
+    bool blockOnly = false;
 };
 
 extern ArrayCopyPreview g_ArrayCopyPreview;

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,14 +45,21 @@ public:
     QPushButton* MakeButton(int id, const char* key);
     QLineEdit* MakeEdit(int id);
     void SetDefaultButton(int id);
+    // OK (the default button) at (row, column) and Cancel beside it, ending
+    // the dialog through accept() and reject().
+    void AddOkCancel(QGridLayout& grid, int row, int column);
 
     // The field's text formatted with digits decimals, '.' as the point.
     void SetNumber(int id, double value, int digits);
     // The field's value held to [lo, hi], or empty after the "not a number"
     // message (fieldKey names the field; looked up as a control text).
+    // ReadInt also refuses a fraction.
     std::optional<double> ReadNumber(int id, const char* fieldKey, double lo, double hi);
+    // A "%d" field: a fraction is refused as well.
     std::optional<int> ReadInt(int id, const char* fieldKey, int lo, int hi);
     std::optional<float> ReadFloat(int id, const char* fieldKey, float lo, float hi);
+    // The "not a number" message for the field, with the focus on it.
+    void RefuseNumber(int id, const char* fieldKey);
 
     // A text of the Dialog table (combo entries, list headers, messages).
     QString DialogText(const char* key) const;
@@ -61,6 +69,7 @@ protected:
 
 private:
     void ApplyDefaultButton();
+    std::optional<double> ReadValue(int id, const char* fieldKey, double lo, double hi, bool whole);
 
     int resourceId_;
     int defaultId_ = -1;

@@ -28,6 +28,10 @@ class QLabel;
 class QSocketNotifier;
 class QToolBar;
 
+namespace tools {
+class ToolDialogs;
+} // namespace tools
+
 namespace qm {
 class DeviceWatch;
 class PortSetTracker;
@@ -106,6 +110,7 @@ private:
     CTesselView* view_ = nullptr;
     JobStarter* starter_ = nullptr;
     std::unique_ptr<DialogHost> viewDialogs_;
+    std::unique_ptr<tools::ToolDialogs> toolDialogs_; // the tools' dialogs (text)
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<ViewPrinting> printing_;
     QDockWidget* dock_ = nullptr;

@@ -4,6 +4,11 @@
 
 #include "view/tool_seam.h"
 
+#include <string>
+#include <vector>
+
+struct TextSettings;
+
 namespace tools {
 
 // The drag state all tools share (view points).
@@ -31,6 +36,9 @@ public:
     virtual bool showHeadPosition(double /*x*/, double /*y*/) { return false; }
     // Closes and frees the head-position dialog.
     virtual void deleteHeadPosDialog() {}
+    // The text dialog over the text tool's settings, offering the font
+    // families; true when the user pressed OK (and the settings changed).
+    virtual bool askText(TextSettings& /*settings*/, const std::vector<std::string>& /*families*/) { return false; }
 };
 
 // A tool's view of the program. The document is the model's own

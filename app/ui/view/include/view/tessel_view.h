@@ -63,6 +63,7 @@ public:
     // The Space key with the Pick tool: the move dialog; with DefineCutRoute:
     // the lead options. Absent hooks do nothing.
     void SetSpaceHooks(std::function<void()> pickSpace, std::function<void()> cutRouteSpace);
+    void SetPickSpaceHook(std::function<void()> pickSpace) { pickSpace_ = std::move(pickSpace); }
     // Esc also calls this (tests).
     void SetStopAnimation(std::function<void()> stop) { stopAnimation_ = std::move(stop); }
 

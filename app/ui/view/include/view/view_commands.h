@@ -44,10 +44,20 @@ struct SizeValues {
     double height = 0.0;
 };
 
+// Values of the offset-line dialog: kind 0 inner, 1 outer, 2 double;
+// corner 0 line, 1 arc.
+struct OffsetLineValues {
+    int connected = 0;
+    float distance = 0.0f;
+    int kind = 0;
+    int corner = 0;
+};
+
 // The dialogs the commands open, one method each; nothing when cancelled.
 class DialogHost {
 public:
-    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, SetOrders };
+    enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData,
+        DataCheck, SimulateSpeed, ImageNet, SetOrders };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -56,13 +66,33 @@ public:
     virtual std::optional<float> AskUniteLines() = 0;
     // The path of a PLT export (the save dialog).
     virtual std::optional<std::string> AskExportPath() = 0;
+    // The rotation, smoothing, offset-line, array-output and move dialogs.
+    // The angle in degrees.
+    virtual std::optional<double> AskRotation() { return std::nullopt; }
+    // Edits the SmoothLevel setting; true on OK.
+    virtual bool AskSmoothLevel() { return false; }
+    virtual std::optional<OffsetLineValues> AskOffsetLine() { return std::nullopt; }
+    // The array output, which the dialog applies to the drawing itself.
+    virtual void OpenArrayOutput() {}
+    // The move dialog for the selection, opened on the anchor given; the
+    // anchor chosen at its end.
+    virtual int OpenMoveData(int anchor) { return anchor; }
     // A message of the commands (limits, refusals).
     virtual void ShowMessage(const char* key) = 0;
     // The work-time estimate, with the layers it could not count.
     virtual void ShowWorkTime(double seconds, const std::vector<int>& skippedLayers) = 0;
+
+    // The data check, simulation speed and image-net dialogs; each stores
+    // its settings itself. The data check runs `check` for every Check: it
+    // gives the count of objects flagged and selected, or nothing when the
+    // job did not finish.
+    virtual void OpenDataCheck(const std::function<std::optional<int>()>& /*check*/) {}
+    virtual void AskSimulateSpeed() {}
+    // True after OK (BmpNetSize and EngraveStepLen stored).
+    virtual bool AskImageNet() { return false; }
     // Shows the modeless set-orders dialog, made first when there is none;
     // the set-orders tool is current by then.
-    virtual void OpenSetOrders() = 0;
+    virtual void OpenSetOrders() {}
 };
 
 // Runs a job behind the wait dialog with its bar hidden: {result, aborted}
@@ -73,13 +103,22 @@ struct ViewJobOutcome {
 };
 using ViewJobRunner = std::function<ViewJobOutcome(int jobCode, const std::function<void()>& body)>;
 
+// Job 7 with `found` given as both check lists.
+using DataCheckJob = std::function<ViewJobOutcome(CShapeList& found)>;
+// Runs the data check; when the job finished, the selection becomes the
+// listed shapes, each once, and their number is returned. Nothing (and the
+// selection left alone) when it was cancelled or did not run.
+std::optional<int> CheckAndSelect(const DataCheckJob& job);
+
 class ViewCommands {
 public:
     static constexpr int kMaxArrayCount = 1000;
     static constexpr long long kMaxArrayCopies = 1000000;
     static constexpr int kJobSimulate = 4;
+    static constexpr int kJobImageNet = 1;
     static constexpr int kJobCheckData = 7;
     static constexpr int kJobUniteLines = 8;
+    static constexpr int kJobOffsetLine = 9;
 
     ViewCommands(CTesselView& view, DialogHost& dialogs, ViewJobRunner jobs);
     ~ViewCommands();
@@ -91,6 +130,9 @@ public:
     // the ring). Without it SimulateWork is left out.
     using SimulationJob = std::function<ViewJobOutcome(PathLayer** ring)>;
     void SetSimulationJob(SimulationJob job) { simulate_ = std::move(job); }
+    // Runs job 7 over the worker's own check; without it the data check
+    // runs its body through the job runner.
+    void SetDataCheckJob(DataCheckJob job) { dataCheck_ = std::move(job); }
 
     // The commands, for tests and the table.
     void MirrorVert();
@@ -115,11 +157,22 @@ public:
     void Export();
     // The data check's model side, which its dialog calls after storing its
     // options: job 7 with one list as both check lists, then the listed
-    // shapes selected. False when the job did not finish.
-    bool RunDataCheck();
+    // shapes selected; the count of distinct shapes, nothing when the job
+    // did not finish.
+    std::optional<int> RunDataCheck();
+    void CheckData();
+    void SimulateSpeed();
+    void ImageNet();
     void SimulateTime();
     void ZoomOut();
     void ZoomToTable();
+    void Rotate();
+    void SmoothCurve();
+    void OffsetLine();
+    void ArrayOutput();
+    // The pick tool's Space key: the move dialog on the anchor of its last use.
+    void MoveData();
+    int MoveAnchor() const { return moveAnchor_; }
     // Makes the set-orders tool current and opens its dialog; nothing while
     // the tool is current.
     void SetOrders();
@@ -142,6 +195,8 @@ private:
     std::vector<LayerColour> layerColours_;
     std::unique_ptr<CShapeList> clipboard_; // owns its shapes
     SimulationJob simulate_;
+    int moveAnchor_ = 8; // the centre
+    DataCheckJob dataCheck_;
 };
 
 // A host without dialogs: the program's until the dialogs are built.
@@ -154,5 +209,4 @@ public:
     std::optional<std::string> AskExportPath() override { return std::nullopt; }
     void ShowMessage(const char*) override {}
     void ShowWorkTime(double, const std::vector<int>&) override {}
-    void OpenSetOrders() override {}
 };

@@ -1,7 +1,8 @@
 // The Import command's dialogs: the open dialog with preview over the
 // command's filter (the preview's shapes stay here until the document takes
-// them, the next choice or the end), no option dialogs (the stored options
-// apply), and the joining of DXF lines run as job 8 behind the wait dialog.
+// them, the next choice or the end), the DST, DXF and PLT option dialogs
+// over the software settings, and the joining of DXF lines run as job 8
+// behind the wait dialog.
 #pragma once
 
 #include "document/document_ui.h"
@@ -19,9 +20,9 @@ public:
     QtImportDialogs& operator=(const QtImportDialogs&) = delete;
 
     std::optional<ImportChoice> ChooseFile(const std::string& filter) override;
-    bool AskDstOptions() override { return true; }
-    bool AskDxfOptions() override { return true; }
-    void AskPltUnit() override {}
+    bool AskDstOptions() override;
+    bool AskDxfOptions() override;
+    void AskPltUnit() override;
     void RunBehindWaitDialog(const std::function<void()>& job) override;
 
 private:
