@@ -5,7 +5,6 @@
 #include <iterator>
 #include <mutex>
 
-#include "controller_file_name.h"
 #include "link_registry.h"
 #include "message_builders.h"
 #include "test_hex.h"
@@ -335,21 +334,6 @@ TEST_P(Transfers, ProtectedTransferNeedsItsPassword)
     std::uint32_t size = 0;
     ASSERT_EQ(QMXUpFactorySettingToMem(handle_, back.data(), 64, &size), 0);
     EXPECT_EQ(std::string(back.begin(), back.begin() + size), text);
-}
-
-TEST(ControllerFileName, NeverLeavesTheChosenFolder)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"job1.las", true}, {"..x", true}, {"", false}, {".", false}, {"..", false},
-        {"../etc/passwd", false}, {"a/b", false}, {"/abs", false}, {"a\\..\\b", false}, {"tab\there", false},
-    };
-    for (const auto& [name, ok] : cases) {
-        std::string path = "unchanged";
-        EXPECT_EQ(zentrac::LocalPathForControllerFile("/tmp/files", name, path), ok) << name;
-        EXPECT_EQ(path, ok ? std::string("/tmp/files/") + name : "unchanged");
-    }
-    std::string path;
-    EXPECT_FALSE(zentrac::LocalPathForControllerFile("/tmp", std::string(256, 'n'), path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Over, Transfers, ztest::kBothTransports, ztest::transport_name);

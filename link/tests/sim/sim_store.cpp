@@ -378,7 +378,11 @@ Answer SimStore::listing(std::vector<StoredFile>& store, std::size_t& cursor, co
 {
     const std::uint16_t index = le16(r.payload, 0);
     const StoredFile* entry = nullptr;
-    if (index == 0xFFFE) {
+    StoredFile reported;
+    if (index == 0xFFFE && !reported_current_.empty() && &store == &programs_) {
+        reported.name = reported_current_;
+        entry = &reported;
+    } else if (index == 0xFFFE) {
         entry = find(store, current_);
     } else {
         cursor = index == 0 ? 0 : cursor + 1;
@@ -592,6 +596,12 @@ std::string SimStore::current_program() const
 {
     std::lock_guard lock(mutex_);
     return current_;
+}
+
+void SimStore::set_reported_current(const std::string& name)
+{
+    std::lock_guard lock(mutex_);
+    reported_current_ = name;
 }
 
 Bytes SimStore::temporary_program() const

@@ -57,6 +57,10 @@ public:
     void add_program(const std::string& name, Bytes data);
     std::vector<StoredFile> programs() const;
     std::string current_program() const;
+    // The current program's name as the controller reports it, whatever it
+    // holds (a controller that matches names without case); empty: the
+    // stored current program.
+    void set_reported_current(const std::string& name);
     Bytes temporary_program() const;
     void add_file(const std::string& name, Bytes data);
     std::vector<StoredFile> files() const;
@@ -155,6 +159,7 @@ private:
     std::vector<StoredFile> programs_;
     std::vector<StoredFile> files_;
     std::string current_;
+    std::string reported_current_;
     Bytes temporary_;
     std::size_t program_cursor_ = 0;
     std::size_t file_cursor_ = 0;

@@ -31,4 +31,9 @@ void ShowConnectMessages(qm::ui::DialogRunner& runner, QWidget* owner, const Con
     }
 }
 
+void ShowConnectMessages(QWidget* owner, const ConnectResult& result)
+{
+    ShowConnectMessages(qm::ui::ProgramDialogRunner(), owner, result);
+}
+
 } // namespace machine

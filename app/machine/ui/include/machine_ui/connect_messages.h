@@ -15,5 +15,7 @@ namespace machine {
 // information box over owner with the program's title. The keys are
 // Control texts of the language table.
 void ShowConnectMessages(qm::ui::DialogRunner& runner, QWidget* owner, const ConnectResult& result);
+// The same through the program's runner.
+void ShowConnectMessages(QWidget* owner, const ConnectResult& result);
 
 } // namespace machine

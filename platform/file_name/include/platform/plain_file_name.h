@@ -1,4 +1,4 @@
-// Local paths for files named by the controller: a controller file name is
+// Local paths for files named by a controller: a controller file name is
 // taken as one plain name inside a folder the user chose, so whatever the
 // controller lists can never point outside that folder.
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zentrac {
+namespace qm {
 
 // True for a name that is a single path component: not empty, not "." or
 // "..", at most 255 bytes, without '/', '\\' or control characters.
@@ -15,4 +15,4 @@ bool IsPlainFileName(std::string_view name);
 // folder + '/' + name for a plain name; false (path untouched) otherwise.
 bool LocalPathForControllerFile(const std::string& folder, std::string_view name, std::string& path);
 
-} // namespace zentrac
+} // namespace qm

@@ -1,6 +1,6 @@
-#include "controller_file_name.h"
+#include "platform/plain_file_name.h"
 
-namespace zentrac {
+namespace qm {
 
 bool IsPlainFileName(std::string_view name)
 {
@@ -25,4 +25,4 @@ bool LocalPathForControllerFile(const std::string& folder, std::string_view name
     return true;
 }
 
-} // namespace zentrac
+} // namespace qm
