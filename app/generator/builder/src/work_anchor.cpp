@@ -61,3 +61,13 @@ void GetDatumPoint(double* x, double* y, float rx, float ry, float rw, float rh,
     *x = a.x;
     *y = a.y;
 }
+
+bool GetAnchorDatum(double* x, double* y, float rx, float ry, float rw, float rh, int anchor)
+{
+    if (anchor < HEAD_LEFT_UP || anchor > HEAD_CENTER)
+        return false;
+    const Anchor a = AnchorPoint(rx, ry, rw, rh, anchor, true);
+    *x = a.x;
+    *y = a.y;
+    return true;
+}

@@ -1,5 +1,6 @@
 #include "shape/shape.h"
 
+#include "layers/layer_visible.h"
 #include "shape/project_file_version.h"
 #include "shape/work_paths.h"
 #include "tressle/engrave_image.h"
@@ -25,6 +26,15 @@ CShape* CShape::Clone() const { return new CShape(*this); }
 void CShape::SetPath(const qm::Path& path) { EditPath() = path; }
 
 std::uint64_t CShape::OutlineRevision() { return outlineRevision.load(std::memory_order_relaxed); }
+
+int CShape::SetColor(qm::COLORREF color)
+{
+    const int moved = LayerClient::SetColor(color);
+    const int slot = GetLayerIndex();
+    if (moved != 0 && slot >= 0 && slot < static_cast<int>(kLayerCount))
+        SetShown(LayerVisible[static_cast<std::size_t>(slot)]);
+    return moved;
+}
 
 qm::Path& CShape::EditPath()
 {

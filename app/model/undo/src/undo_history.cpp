@@ -62,6 +62,8 @@ void CUndoHistory::MarkRecorded()
         g_UserOrigin.UserOriginSet = 0;
         if (redrawView_)
             redrawView_();
+        if (originCleared_)
+            originCleared_();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "color_index_p.h"
 #include "layers/layer_table.h"
+#include "layers/layer_visible.h"
 #include "settings/settings_globals.h"
 
 #include <algorithm>
@@ -42,6 +43,7 @@ void BringIntoUse(int slot)
     LayerParam& layer = g_LayerTable[static_cast<std::size_t>(slot)];
     layer.OrderKey = kNewLayerOrderKey;
     layer.InUse = 1;
+    LayerVisible[static_cast<std::size_t>(slot)] = 1;
     NoteLayerInUse(slot);
 }
 

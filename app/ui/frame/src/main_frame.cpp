@@ -8,6 +8,7 @@
 #include "frame/command_table.h"
 #include "frame/doc_framework.h"
 #include "frame/program_tool_dialogs.h"
+#include "frame/knife_origin_command.h"
 #include "frame/toolbar_icons.h"
 #include "frame/ui_text.h"
 #include "language/language_table.h"
@@ -21,6 +22,7 @@
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
 #include "set_orders_opener.h"
+#include "shape/shape_list.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -32,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScrollArea>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
@@ -255,6 +258,16 @@ void CMainFrame::BuildDock()
     resizeDocks({dock_}, {kDockWidth}, Qt::Horizontal);
 }
 
+void CMainFrame::InstallControlPanel(QWidget* panel)
+{
+    auto* scroll = new QScrollArea(panelHost_);
+    scroll->setObjectName(QStringLiteral("controlPanelScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(panel);
+    panelHost_->layout()->addWidget(scroll);
+}
+
 void CMainFrame::BindFrameCommands()
 {
     const auto bindVisibility = [this](int id, QWidget* widget) {
@@ -418,7 +431,10 @@ void CMainFrame::BindViewCommands()
 {
     auto dialogs = std::make_unique<ProgramViewDialogs>(this);
     dialogs->UseSetOrders(std::make_unique<SetOrdersOpener>(*view_));
-    toolDialogs_ = MakeProgramToolDialogs(this, dialogs->SetOrders());
+    // SetKnifeOrigin's laser-head position dialog, reached by the tools
+    // through the program's tool dialogs.
+    knifeOrigin_ = std::make_unique<KnifeOriginCommand>(*view_);
+    toolDialogs_ = MakeProgramToolDialogs(this, *knifeOrigin_, dialogs->SetOrders());
     viewDialogs_ = std::move(dialogs);
     view_->Tools().SetDialogs(toolDialogs_.get());
     // The jobs run on the worker once the application has started it.
@@ -455,6 +471,9 @@ void CMainFrame::BindViewCommands()
                                                           static_cast<std::uint8_t>(rgb >> 8),
                                                           static_cast<std::uint8_t>(rgb)));
     }
+    commands_.Bind(
+        cmd::kSetKnifeOrigin, [this] { knifeOrigin_->Run(); },
+        [] { return CommandState{g_ShapeList != nullptr && !g_ShapeList->IsEmpty(), false}; });
     printing_ = std::make_unique<ViewPrinting>(*this);
     commands_.Bind(cmd::kPrint, [this] { printing_->Print(view_->Geometry()); });
     commands_.Bind(cmd::kPrintPreview, [this] { printing_->PrintPreview(view_->Geometry()); });

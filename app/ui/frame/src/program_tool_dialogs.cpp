@@ -7,7 +7,10 @@ namespace {
 
 class ProgramToolDialogs final : public tools::ToolDialogs {
 public:
-    ProgramToolDialogs(QWidget* parent, SetOrdersOpener* setOrders) : parent_(parent), setOrders_(setOrders) {}
+    ProgramToolDialogs(QWidget* parent, tools::ToolDialogs& headPosition, SetOrdersOpener* setOrders)
+        : parent_(parent), headPosition_(headPosition), setOrders_(setOrders)
+    {
+    }
 
     void syncSetOrdersDialog() override
     {
@@ -19,8 +22,8 @@ public:
         if (setOrders_ != nullptr)
             setOrders_->Close();
     }
-    bool showHeadPosition(double, double) override { return false; }
-    void deleteHeadPosDialog() override {}
+    bool showHeadPosition(double x, double y) override { return headPosition_.showHeadPosition(x, y); }
+    void deleteHeadPosDialog() override { headPosition_.deleteHeadPosDialog(); }
 
     bool askText(TextSettings& settings, const std::vector<std::string>& families) override
     {
@@ -30,12 +33,14 @@ public:
 
 private:
     QWidget* parent_;
+    tools::ToolDialogs& headPosition_;
     SetOrdersOpener* setOrders_;
 };
 
 } // namespace
 
-std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent, SetOrdersOpener* setOrders)
+std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent, tools::ToolDialogs& headPosition,
+                                                           SetOrdersOpener* setOrders)
 {
-    return std::make_unique<ProgramToolDialogs>(parent, setOrders);
+    return std::make_unique<ProgramToolDialogs>(parent, headPosition, setOrders);
 }

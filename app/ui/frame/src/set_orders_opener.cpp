@@ -2,6 +2,7 @@
 
 #include "groups/select_shape.h"
 #include "layers/layer_table.h"
+#include "machine_ui/control_panel.h"
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
@@ -20,6 +21,8 @@ void SetOrdersOpener::Open()
     dialog_->show();
     dialog_->raise();
     dialog_->activateWindow();
+    if (auto* panel = dynamic_cast<machine::ControlPanel*>(g_ControlPanel))
+        panel->ShowAllLayers();
 }
 
 void SetOrdersOpener::Sync()

@@ -16,7 +16,8 @@ public:
     SetOrdersOpener(const SetOrdersOpener&) = delete;
     SetOrdersOpener& operator=(const SetOrdersOpener&) = delete;
 
-    // Shows the dialog, made first when there is none.
+    // Shows the dialog, made first when there is none, then every layer in
+    // the control panel.
     void Open();
     // The set-orders tool's calls: the list items follow the selection; the
     // tool was switched off (the dialog closes without a commit).

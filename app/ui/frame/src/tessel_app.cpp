@@ -6,10 +6,12 @@
 #include "frame/command_ids.h"
 #include "frame/doc_framework.h"
 #include "frame/main_frame.h"
+#include "frame/program_panel_dialogs.h"
 #include "frame/ui_messages.h"
 #include "frame/ui_text.h"
 #include "machine/controller_connection.h"
 #include "machine/device_restart.h"
+#include "machine_ui/control_panel.h"
 #include "machine_ui/machine_link.h"
 #include "qtkit/program_locale.h"
 #include "settings/settings_globals.h"
@@ -251,6 +253,11 @@ void CTesselApp::StartMachineLink()
                                           return 0;
                                       },
                                       [] { return 0; }});
+        // The control panel in the dock, once the link it drives exists.
+        panelDialogs_ = std::make_unique<ProgramPanelDialogs>(*machineLink_, [this] { return starter_.get(); });
+        auto* panel = new machine::ControlPanel(*machineLink_, *panelDialogs_);
+        panel->SetViewRedraw([frame = frame_.get()] { frame->Redraw(); });
+        frame_->InstallControlPanel(panel);
     }
 }
 

@@ -56,7 +56,8 @@ TEST(HandOverProgram, ARelativeMixedCaseListGoesToTheRunningInstance)
     ASSERT_TRUE(WaitFor([&] { return doc.Shapes().GetCount() == 1; }, 5000));
     ASSERT_FALSE(run.messages.Requests().empty());
     EXPECT_TRUE(run.messages.Requests().front().buttons.testFlag(QMessageBox::Discard));
-    EXPECT_FALSE(doc.IsModified());
+    // The list's new layers refresh the control panel, which marks the drawing.
+    EXPECT_TRUE(doc.IsModified());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "dialogs/set_orders_dlg.h"
 #include "groups/select_shape.h"
+#include "layers/layer_visible.h"
+#include "services/document_hooks.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 #include "view/tool_seam.h"
@@ -84,7 +86,11 @@ TEST_F(SetOrdersCommandTest, TheCommandOpensTheDialogAndTheToolFollowsTheSelecti
 {
     QAction* action = Frame().Commands().Action(32806);
     ASSERT_TRUE(action->isEnabled());
+    LayerVisible.fill(0);
     qm::ui::CSetOrdersDlg* dialog = Open();
+    if (g_ControlPanel != nullptr) { // the panel shows every layer again
+        EXPECT_EQ(LayerVisible[0], 1);
+    }
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(View().currentToolId(), tools::TOOL_SET_ORDERS);

@@ -12,3 +12,7 @@ void GetWorkStartPoint(int* side, double* x, double* y, float rx, float ry, floa
 // and 0.002 mm into it in y (middle coordinates stay exact). With the user
 // origin set: the user origin. An anchor outside 0..8 gives (x, y).
 void GetDatumPoint(double* x, double* y, float rx, float ry, float rw, float rh, int anchor);
+
+// The datum of the anchor alone, whether or not a user origin is set; false
+// (x and y untouched) for an anchor outside 0..8.
+bool GetAnchorDatum(double* x, double* y, float rx, float ry, float rw, float rh, int anchor);

@@ -44,6 +44,9 @@ public:
     // A new object with a new id, this path and this colour; nothing else.
     virtual CShape* Clone() const;
     virtual qm::COLORREF GetColor() const { return LayerColor(); }
+    // Moves the object to the layer of `color`; a moved object takes its
+    // new layer's shown flag.
+    int SetColor(qm::COLORREF color) override;
 
     // The work paths of the outline (see work_paths.h); the caller owns the
     // ring. A vector shape marks the image record as having no bitmap.

@@ -59,6 +59,9 @@ public:
 
     // Redraws the active view after recording cleared the user origin.
     void SetViewRedraw(std::function<void()> redraw) { redrawView_ = std::move(redraw); }
+    // Told after recording has cleared the user origin (the head-position
+    // dialog shows it again).
+    void SetOriginCleared(std::function<void()> listener) { originCleared_ = std::move(listener); }
 
 private:
     struct Ring {
@@ -81,6 +84,7 @@ private:
     Ring undo_;
     Ring redo_;
     std::function<void()> redrawView_;
+    std::function<void()> originCleared_;
 };
 
 // The program's one history.

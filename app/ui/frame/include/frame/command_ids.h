@@ -28,6 +28,7 @@ inline constexpr int kEditBar = 32813;
 inline constexpr int kLayersBar = 32814;
 inline constexpr int kAlignBar = 32815;
 inline constexpr int kControlDock = 32816;
+inline constexpr int kSetKnifeOrigin = 32810;
 inline constexpr int kOutputBar = 32880;
 inline constexpr int kFirstColour = 32818;
 

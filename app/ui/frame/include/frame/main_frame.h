@@ -23,6 +23,7 @@ class DialogHost;
 class ViewCommands;
 class ViewPrinting;
 class DocFramework;
+class KnifeOriginCommand;
 class QDockWidget;
 class QLabel;
 class QSocketNotifier;
@@ -62,6 +63,8 @@ public:
     QDockWidget* Dock() const { return dock_; }
     // The empty widget inside the dock that the control panel fills.
     QWidget* ControlPanelHost() const { return panelHost_; }
+    // Puts the control panel into the dock, in a scroll area.
+    void InstallControlPanel(QWidget* panel);
     QLabel* PositionPane() const { return positionPane_; }
     QLabel* CompanyPane() const { return companyPane_; }
     QWidget* Splash() const { return splash_; }
@@ -110,9 +113,10 @@ private:
     CTesselView* view_ = nullptr;
     JobStarter* starter_ = nullptr;
     std::unique_ptr<DialogHost> viewDialogs_;
-    std::unique_ptr<tools::ToolDialogs> toolDialogs_; // the tools' dialogs (text)
+    std::unique_ptr<tools::ToolDialogs> toolDialogs_; // the tools' dialogs (text, head position)
     std::unique_ptr<ViewCommands> viewCommands_;
     std::unique_ptr<ViewPrinting> printing_;
+    std::unique_ptr<KnifeOriginCommand> knifeOrigin_;
     QDockWidget* dock_ = nullptr;
     QWidget* panelHost_ = nullptr;
     QLabel* positionPane_ = nullptr;

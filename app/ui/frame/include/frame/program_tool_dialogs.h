@@ -1,7 +1,7 @@
 // The dialogs the mouse tools open in the program: the text dialog of the
-// text tool and the set-orders dialog (through the SetOrders command's
-// opener). The head-position dialog is not opened by the tools yet (its
-// calls do nothing).
+// text tool, the head-position dialog of the knife-origin tool through
+// the command that owns it, and the set-orders dialog through the SetOrders
+// command's opener.
 #pragma once
 
 #include "tools/tool_context.h"
@@ -11,4 +11,5 @@
 class QWidget;
 class SetOrdersOpener;
 
-std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent, SetOrdersOpener* setOrders = nullptr);
+std::unique_ptr<tools::ToolDialogs> MakeProgramToolDialogs(QWidget* parent, tools::ToolDialogs& headPosition,
+                                                           SetOrdersOpener* setOrders = nullptr);

@@ -29,6 +29,7 @@ class QtWaitDialogHost;
 class SingleInstance;
 namespace machine {
 class MachineLink;
+class PanelDialogs;
 }
 
 struct AppEnvironment {
@@ -115,5 +116,6 @@ private:
     std::unique_ptr<QtWaitDialogHost> waitHost_;
     std::unique_ptr<JobStarter> starter_;
     std::unique_ptr<machine::MachineLink> machineLink_;
+    std::unique_ptr<machine::PanelDialogs> panelDialogs_;
     QString jobListPath_;
 };
