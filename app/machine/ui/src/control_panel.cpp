@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace machine {
@@ -261,8 +263,12 @@ void ControlPanel::BuildList()
     const std::pair<const char*, int> columns[] = {{"LayerListLayer", 40}, {"LayerListMode", 65},
                                                    {"LayerListSpeed", 46}, {"LayerListPower", 46},
                                                    {"LayerListOut", 40},   {"LayerListTimes", 40}};
-    for (const auto& [key, width] : columns)
-        list_->InsertColumn({QString::fromStdString(DialogText(key)), width, qm::ColumnAlignment::Left});
+    // A column is at least as wide as its heading.
+    const QFontMetrics metrics = list_->fontMetrics();
+    for (const auto& [key, width] : columns) {
+        const QString heading = QString::fromStdString(DialogText(key));
+        list_->InsertColumn({heading, std::max(width, metrics.horizontalAdvance(heading) + 12), qm::ColumnAlignment::Left});
+    }
 }
 
 QPushButton* ControlPanel::Button(int id) const

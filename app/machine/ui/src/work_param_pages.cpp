@@ -26,19 +26,6 @@ QRadioButton* AddRadio(qm::ui::KeyedDialog& dialog, QButtonGroup& group, int id,
     return radio;
 }
 
-// OK and Cancel under a small dialog's fields; OK takes Enter.
-void AddOkCancel(qm::ui::KeyedDialog& dialog, QGridLayout& grid)
-{
-    QPushButton* ok = dialog.MakeButton(1, "Ok");
-    QPushButton* cancel = dialog.MakeButton(2, "Cancel");
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    const int row = grid.rowCount();
-    grid.addWidget(ok, row, 0);
-    grid.addWidget(cancel, row, 1);
-    dialog.SetDefaultButton(1);
-}
-
 } // namespace
 
 ParamPage::ParamPage(int resourceId, QWidget* parent) : KeyedDialog(resourceId, "", parent)
@@ -170,7 +157,7 @@ CAdvanceCutParamDlg::CAdvanceCutParamDlg(QWidget* parent) : KeyedDialog(kResourc
                Number(1164, "DelayAfterClose", b.DelayAfterClose, 2, Between(0, 10000))};
     auto* grid = new QGridLayout(this);
     AddFields(*this, *grid, fields_);
-    machine::AddOkCancel(*this, *grid); // not the kit's member of the same name
+    AddOkCancel(*grid, grid->rowCount(), 0);
 }
 
 void CAdvanceCutParamDlg::OnInitDialog() { ShowFields(*this, fields_); }
@@ -193,7 +180,7 @@ CAdvanceOutDlg::CAdvanceOutDlg(QWidget* parent) : KeyedDialog(kResourceId, "Adva
     auto* group = MakeLabel("FeedSettings");
     grid->addWidget(group, 0, 0, 1, 2);
     AddFields(*this, *grid, fields_, 1);
-    machine::AddOkCancel(*this, *grid); // not the kit's member of the same name
+    AddOkCancel(*grid, grid->rowCount(), 0);
 }
 
 void CAdvanceOutDlg::OnInitDialog() { ShowFields(*this, fields_); }

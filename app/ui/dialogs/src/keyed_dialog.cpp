@@ -5,10 +5,12 @@
 #include "qtkit/message_box.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm::ui {
@@ -69,6 +71,22 @@ void KeyedDialog::AddOkCancel(QGridLayout& grid, int row, int column)
     SetDefaultButton(1);
 }
 
+void KeyedDialog::AddOkCancelRow(QGridLayout& grid, bool withCancel)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton* ok = MakeButton(1, "Ok");
+    connect(ok, &QPushButton::clicked, this, &KeyedDialog::accept);
+    buttons->addWidget(ok);
+    if (withCancel) {
+        QPushButton* cancel = MakeButton(2, "Cancel");
+        connect(cancel, &QPushButton::clicked, this, &KeyedDialog::reject);
+        buttons->addWidget(cancel);
+    }
+    grid.addLayout(buttons, grid.rowCount(), 0, 1, std::max(1, grid.columnCount()));
+    SetDefaultButton(1);
+}
+
 void KeyedDialog::ApplyDefaultButton()
 {
     for (QPushButton* button : findChildren<QPushButton*>()) {
@@ -109,20 +127,8 @@ std::optional<double> KeyedDialog::ReadValue(int id, const char* fieldKey, doubl
 
 void KeyedDialog::RefuseNumber(int id, const char* fieldKey)
 {
-    std::string field;
-    Table().GetControlText(fieldKey, field);
-    std::string message;
-    Table().GetDialogText("NotANumber", message);
-    MessageRequest request;
-    request.parent = this;
-    request.text = QString::fromStdString(field) + QStringLiteral(": ") + QString::fromStdString(message);
-    request.caption = windowTitle();
-    request.icon = QMessageBox::Warning;
-    ShowMessage(request);
-    if (auto* edit = Control<QLineEdit>(id)) {
-        edit->setFocus();
-        edit->selectAll();
-    }
+    if (auto* edit = Control<QLineEdit>(id))
+        qm::ui::RefuseNumber(*edit, Table(), fieldKey, windowTitle());
 }
 
 // A whole number only: a fraction is refused like text.
@@ -138,6 +144,28 @@ std::optional<float> KeyedDialog::ReadFloat(int id, const char* fieldKey, float 
     if (const std::optional<double> value = ReadNumber(id, fieldKey, lo, hi))
         return ClampToFloat(*value, lo, hi);
     return std::nullopt;
+}
+
+void RefuseNumber(QLineEdit& edit, const CLanguageTable& table, const char* fieldKey, const QString& caption)
+{
+    RefuseField(edit, table, fieldKey, "NotANumber", caption);
+}
+
+void RefuseField(QLineEdit& edit, const CLanguageTable& table, const char* fieldKey, const char* messageKey,
+                 const QString& caption)
+{
+    std::string field;
+    table.GetControlText(fieldKey, field);
+    std::string message;
+    table.GetDialogText(messageKey, message);
+    MessageRequest request;
+    request.parent = edit.window();
+    request.text = QString::fromStdString(field) + QStringLiteral(": ") + QString::fromStdString(message);
+    request.caption = caption;
+    request.icon = QMessageBox::Warning;
+    ShowMessage(request);
+    edit.setFocus();
+    edit.selectAll();
 }
 
 QString KeyedDialog::DialogText(const char* key) const

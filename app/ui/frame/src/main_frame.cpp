@@ -13,6 +13,7 @@
 #include "frame/ui_text.h"
 #include "language/language_table.h"
 #include "machine/controller_connection.h"
+#include "machine_dialogs.h"
 #include "platform/device_watch.h"
 #include "profile/number_text.h"
 #include "view/tessel_view.h"
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
@@ -58,12 +60,12 @@ Qt::ToolBarArea StartArea(int toggleId)
 // shown in a box.
 class ProgramViewDialogs final : public NoDialogs {
 public:
-    explicit ProgramViewDialogs(QWidget* parent) : parent_(parent) {}
+    ProgramViewDialogs(QWidget* parent, const MachineDialogContext& machine) : parent_(parent), machine_(machine) {}
 
     bool Offers(Dialog dialog) const override
     {
-        return dialog == Dialog::ExportPath || qm::ui::OffersArrayEditingDialog(dialog) || OffersCheckViewDialog(dialog) ||
-               (dialog == Dialog::SetOrders && setOrders_ != nullptr);
+        return dialog == Dialog::ExportPath || dialog == Dialog::MachineOptions || qm::ui::OffersArrayEditingDialog(dialog) ||
+               OffersCheckViewDialog(dialog) || (dialog == Dialog::SetOrders && setOrders_ != nullptr);
     }
 
     // The array and editing dialogs: CSizeDlg, CArrayCopysDlg, CRotateObjectDlg,
@@ -117,8 +119,12 @@ public:
     void AskSimulateSpeed() override { AskSimulationSpeed(parent_); }
     bool AskImageNet() override { return AskImageNetSettings(parent_); }
 
+    // Machine options (CMachineOptionsDlg).
+    void RunMachineOptions() override { RunMachineOptionsDialog(parent_, machine_); }
+
 private:
     QWidget* parent_;
+    const MachineDialogContext& machine_;
     std::unique_ptr<SetOrdersOpener> setOrders_;
 };
 
@@ -158,6 +164,7 @@ CMainFrame::CMainFrame(DocFramework& framework, const std::string& programFolder
     : framework_(framework), commands_(*this), deviceHooks_(DefaultDeviceChangeHooks())
 {
     setObjectName(QStringLiteral("mainFrame"));
+    machineDialogs_ = std::make_unique<MachineDialogContext>();
     view_ = new CTesselView(this);
     view_->SetPositionListener([this](double x, double y) { SetPositionText(x, y); });
     view_->SetChangeListener([this] { commands_.ScheduleUpdate(); });
@@ -265,6 +272,9 @@ void CMainFrame::InstallControlPanel(QWidget* panel)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(panel);
+    // The dock is as wide as the panel; it scrolls only up and down.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(panel->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     panelHost_->layout()->addWidget(scroll);
 }
 
@@ -423,13 +433,19 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void CMainFrame::SetMachineLink(machine::MachineLink* link, const std::string& configFolder)
+{
+    machineDialogs_->link = link;
+    machineDialogs_->configFolder = configFolder;
+}
+
 void CMainFrame::SelectPickTool() { view_->SelectPickTool(); }
 
 void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 
 void CMainFrame::BindViewCommands()
 {
-    auto dialogs = std::make_unique<ProgramViewDialogs>(this);
+    auto dialogs = std::make_unique<ProgramViewDialogs>(this, *machineDialogs_);
     dialogs->UseSetOrders(std::make_unique<SetOrdersOpener>(*view_));
     // SetKnifeOrigin's laser-head position dialog, reached by the tools
     // through the program's tool dialogs.
@@ -437,6 +453,12 @@ void CMainFrame::BindViewCommands()
     toolDialogs_ = MakeProgramToolDialogs(this, *knifeOrigin_, dialogs->SetOrders());
     viewDialogs_ = std::move(dialogs);
     view_->Tools().SetDialogs(toolDialogs_.get());
+    view_->SetCutRouteSpaceHook([this] {
+        RunLeadOptionsDialog(this, [this] {
+            view_->Redraw();
+            commands_.ScheduleUpdate();
+        });
+    });
     // The jobs run on the worker once the application has started it.
     const ViewJobRunner runner = [this](int code, const std::function<void()>& body) {
         if (starter_ == nullptr)

@@ -248,6 +248,7 @@ void CTesselApp::StartMachineLink()
     machineLink_ = std::make_unique<machine::MachineLink>(TheMachineConnection());
     if (frame_) {
         machine::MachineLink* link = machineLink_.get();
+        frame_->SetMachineLink(link, config_.folder);
         frame_->SetDeviceChangeHooks({[link](ControllerHandle) {
                                           link->CheckAfterDeviceChange();
                                           return 0;

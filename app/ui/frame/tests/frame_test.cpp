@@ -3,12 +3,18 @@
 #include "frame/command_ids.h"
 #include "frame/about_dlg.h"
 #include "frame/command_table.h"
+#include "profile/file_bytes.h"
+#include "view/tessel_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QLocale>
 #include <QStatusBar>
 #include <QToolBar>
@@ -108,6 +114,7 @@ TEST(Frame, EveryCommandHasItsActionAndUnboundOnesAreDisabled)
         EXPECT_TRUE(frame.Commands().HasHandler(id)) << id;
         EXPECT_FALSE(frame.Commands().Action(id)->isEnabled()) << id;
     }
+    EXPECT_TRUE(frame.Commands().Action(32773)->isEnabled()); // the machine options
     EXPECT_EQ(frame.Commands().Action(cmd::kCopy)->shortcuts(),
               (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+C")), QKeySequence(QStringLiteral("Ctrl+Ins"))}));
     EXPECT_EQ(frame.Commands().Action(cmd::kFileNew)->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
@@ -242,6 +249,33 @@ TEST(Frame, AboutBoxShowsNameVersionAndCopyright)
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     ok->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+// MachineOptions opens the machine options; a new width saved there refits
+// the table, and syscfg.ini is written in the configuration folder.
+TEST(Frame, MachineOptionsSaveIntoTheConfigurationFolderAndRefitTheTable)
+{
+    AppFolders folders;
+    AppRun run(folders);
+    ASSERT_TRUE(run.started);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->objectName() != QStringLiteral("dlg170"))
+            return;
+        shown = true;
+        QWidget* page = dialog->findChild<QWidget*>(QStringLiteral("page173"));
+        page->findChild<QLineEdit*>(QStringLiteral("id1100"))->setText(QStringLiteral("1300"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("id1106"))->click();
+        dialog->reject();
+    });
+    run.Frame().Commands().Action(32773)->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(g_SysConfig.WorkBench.RangeX, 1300);
+    EXPECT_EQ(run.Frame().View().Geometry().tableWidth, 1300);
+    std::string text;
+    ASSERT_EQ(qm::ReadFileBytes(folders.program.File("syscfg.ini"), text), qm::ReadStatus::Ok);
+    EXPECT_NE(text.find("RangeX=1300"), std::string::npos);
 }
 
 } // namespace

@@ -683,5 +683,14 @@ std::vector<ViewCommand> ViewCommands::Table()
         t.push_back({32883, [this] { SimulateSpeed(); }, always});
     if (dialogs_.Offers(DialogHost::Dialog::ImageNet) && jobs_)
         t.push_back({32808, [this] { ImageNet(); }, [] { return Enabled(OneSelectedImage() != nullptr); }});
+    if (dialogs_.Offers(DialogHost::Dialog::MachineOptions))
+        t.push_back({32773, [this] { MachineOptions(); }, {}});
     return t;
+}
+
+void ViewCommands::MachineOptions()
+{
+    dialogs_.RunMachineOptions();
+    if (view_.TakeTableSize())
+        view_.Redraw();
 }

@@ -49,6 +49,11 @@ public:
     int nextAnchor = 8;
 
     void ShowMessage(const char* key) override { messages.emplace_back(key); }
+    void RunMachineOptions() override
+    {
+        ++machineOptionsRuns;
+        g_SysConfig.WorkBench.RangeX = machineRangeX;
+    }
     void ShowWorkTime(double seconds, const std::vector<int>& skipped) override
     {
         workTime = seconds;
@@ -64,6 +69,8 @@ public:
     std::vector<std::string> messages;
     double workTime = -1;
     std::vector<int> skippedLayers;
+    int machineOptionsRuns = 0;
+    int machineRangeX = 900;
     int setOrdersOpened = 0;
 };
 
@@ -278,6 +285,38 @@ TEST_F(ViewCommandsTest, ExportWritesThePltFile)
     dialogs.exportPath = folder.File("missing/out.plt");
     commands.Export();
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"ExportFailed"});
+}
+
+TEST_F(ViewCommandsTest, MachineOptionsRefitTheTableOnlyWhenItsSizeChanged)
+{
+    std::map<int, ViewCommand> table;
+    for (ViewCommand& c : commands.Table())
+        table[c.id] = c;
+    ASSERT_EQ(table.count(32773), 1u);
+    EXPECT_FALSE(table.at(32773).rule);
+    const ViewGeometry before = view.Geometry();
+    table.at(32773).run();
+    EXPECT_EQ(dialogs.machineOptionsRuns, 1);
+    EXPECT_EQ(view.Geometry().tableWidth, before.tableWidth);
+    dialogs.machineRangeX = 1300;
+    commands.MachineOptions();
+    EXPECT_EQ(view.Geometry().tableWidth, 1300);
+}
+
+TEST_F(ViewCommandsTest, SpaceWithTheCutRouteToolOpensTheLeadOptionsOverASelection)
+{
+    int opened = 0;
+    view.SetCutRouteSpaceHook([&] { ++opened; });
+    CShape* line = AddOpenLine(0, -10, 10, -10);
+    view.SetCurrentTool(tools::TOOL_DEFINE_CUT_ROUTE);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(opened, 0); // nothing selected
+    g_Selection->Select(line);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(opened, 1);
+    view.SelectPickTool();
+    Key(Qt::Key_Space);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(ViewCommandsTest, ReversalIsOneUndoStepAndKeepsTheUserOrigin)

@@ -18,7 +18,7 @@ std::span<const SettingsField> CBmpNetDlg::Bindings() { return kFields; }
 CBmpNetDlg::CBmpNetDlg(SoftConfig& config, QWidget* parent, const CLanguageTable* table)
     : SettingsFormDialog(kResource, "BmpNetTitle", config, kFields, parent, table)
 {
-    AddOkCancel(*BuildRows());
+    AddOkCancelRow(*BuildRows());
 }
 
 } // namespace qm::ui

@@ -17,7 +17,7 @@ std::span<const SettingsField> CSimulateSpeedDlg::Bindings() { return kFields; }
 CSimulateSpeedDlg::CSimulateSpeedDlg(SoftConfig& config, QWidget* parent, const CLanguageTable* table)
     : SettingsFormDialog(kResource, "SimulateSpeedTitle", config, kFields, parent, table)
 {
-    AddOkCancel(*BuildRows());
+    AddOkCancelRow(*BuildRows());
 }
 
 } // namespace qm::ui

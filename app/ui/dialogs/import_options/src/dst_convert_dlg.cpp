@@ -21,7 +21,7 @@ std::span<const SettingsField> CDstConvertDlg::Bindings() { return kFields; }
 CDstConvertDlg::CDstConvertDlg(SoftConfig& config, QWidget* parent, const CLanguageTable* table)
     : SettingsFormDialog(kResource, "DstConvertTitle", config, kFields, parent, table)
 {
-    AddOkCancel(*BuildRows());
+    AddOkCancelRow(*BuildRows());
 }
 
 } // namespace qm::ui

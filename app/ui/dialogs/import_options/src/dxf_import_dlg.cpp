@@ -21,7 +21,7 @@ std::span<const SettingsField> CDxfImportDlg::Bindings() { return kFields; }
 CDxfImportDlg::CDxfImportDlg(SoftConfig& config, QWidget* parent, const CLanguageTable* table)
     : SettingsFormDialog(kResource, "DxfImportTitle", config, kFields, parent, table)
 {
-    AddOkCancel(*BuildRows());
+    AddOkCancelRow(*BuildRows());
 }
 
 } // namespace qm::ui

@@ -22,7 +22,7 @@ std::span<const SettingsField> CPltImportDlg::Bindings() { return kFields; }
 CPltImportDlg::CPltImportDlg(SoftConfig& config, QWidget* parent, const CLanguageTable* table)
     : SettingsFormDialog(kResource, "PltImportTile", config, kFields, parent, table)
 {
-    AddOkCancel(*BuildRows(), false);
+    AddOkCancelRow(*BuildRows(), false);
 }
 
 void CPltImportDlg::done(int result)

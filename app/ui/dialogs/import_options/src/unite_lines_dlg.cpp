@@ -18,7 +18,7 @@ std::span<const SettingsField> CUniteLinesDlg::Bindings() { return kFields; }
 CUniteLinesDlg::CUniteLinesDlg(SoftConfig& config, QWidget* parent, const CLanguageTable* table)
     : SettingsFormDialog(kResource, "UniteLinesTitle", config, kFields, parent, table)
 {
-    AddOkCancel(*BuildRows());
+    AddOkCancelRow(*BuildRows());
 }
 
 } // namespace qm::ui

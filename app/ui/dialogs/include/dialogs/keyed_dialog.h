@@ -29,6 +29,14 @@ namespace qm::ui {
 QString ControlName(int id);
 void SetControlId(QWidget& widget, int id);
 
+// The refusal of a field's text that is not a number: the message naming the
+// field (fieldKey, looked up as a control text) over the edit's window, then
+// the focus on the edit with its text selected.
+void RefuseNumber(QLineEdit& edit, const CLanguageTable& table, const char* fieldKey, const QString& caption);
+// The same with another message (messageKey, a dialog text).
+void RefuseField(QLineEdit& edit, const CLanguageTable& table, const char* fieldKey, const char* messageKey,
+                 const QString& caption);
+
 class KeyedDialog : public TranslatedDialog {
 public:
     KeyedDialog(int resourceId, const char* captionKey, QWidget* parent = nullptr,
@@ -48,6 +56,9 @@ public:
     // OK (the default button) at (row, column) and Cancel beside it, ending
     // the dialog through accept() and reject().
     void AddOkCancel(QGridLayout& grid, int row, int column);
+    // OK (the default button) and, when asked, Cancel, right-aligned in a
+    // new last row of the grid across all its columns.
+    void AddOkCancelRow(QGridLayout& grid, bool withCancel = true);
 
     // The field's text formatted with digits decimals, '.' as the point.
     void SetNumber(int id, double value, int digits);

@@ -102,22 +102,6 @@ QGridLayout* SettingsFormDialog::BuildRows()
     return grid;
 }
 
-void SettingsFormDialog::AddOkCancel(QGridLayout& grid, bool withCancel)
-{
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton* ok = MakeButton(1, "Ok");
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(ok);
-    if (withCancel) {
-        QPushButton* cancel = MakeButton(2, "Cancel");
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        buttons->addWidget(cancel);
-    }
-    grid.addLayout(buttons, grid.rowCount(), 0, 1, 2);
-    SetDefaultButton(1);
-}
-
 void SettingsFormDialog::OnInitDialog()
 {
     for (const SettingsField& field : fields_) {

@@ -28,6 +28,11 @@ class QDockWidget;
 class QLabel;
 class QSocketNotifier;
 class QToolBar;
+struct MachineDialogContext;
+
+namespace machine {
+class MachineLink;
+}
 
 namespace tools {
 class ToolDialogs;
@@ -87,6 +92,8 @@ public:
     CTesselView& View() const { return *view_; }
     // The worker's starter for the view's jobs; null while there is none.
     void SetJobStarter(JobStarter* starter) { starter_ = starter; }
+    // What the machine dialogs use; no link until the application has one.
+    void SetMachineLink(machine::MachineLink* link, const std::string& configFolder);
 
     // DocumentView, passed on to the drawing view.
     void SelectPickTool() override;
@@ -112,6 +119,7 @@ private:
     CommandActions commands_;
     CTesselView* view_ = nullptr;
     JobStarter* starter_ = nullptr;
+    std::unique_ptr<MachineDialogContext> machineDialogs_;
     std::unique_ptr<DialogHost> viewDialogs_;
     std::unique_ptr<tools::ToolDialogs> toolDialogs_; // the tools' dialogs (text, head position)
     std::unique_ptr<ViewCommands> viewCommands_;

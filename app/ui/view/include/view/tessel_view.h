@@ -64,6 +64,7 @@ public:
     // the lead options. Absent hooks do nothing.
     void SetSpaceHooks(std::function<void()> pickSpace, std::function<void()> cutRouteSpace);
     void SetPickSpaceHook(std::function<void()> pickSpace) { pickSpace_ = std::move(pickSpace); }
+    void SetCutRouteSpaceHook(std::function<void()> cutRouteSpace) { cutRouteSpace_ = std::move(cutRouteSpace); }
     // Esc also calls this (tests).
     void SetStopAnimation(std::function<void()> stop) { stopAnimation_ = std::move(stop); }
 

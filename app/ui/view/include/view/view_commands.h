@@ -57,7 +57,7 @@ struct OffsetLineValues {
 class DialogHost {
 public:
     enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData,
-        DataCheck, SimulateSpeed, ImageNet, SetOrders };
+        DataCheck, SimulateSpeed, ImageNet, MachineOptions, SetOrders };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -90,6 +90,8 @@ public:
     virtual void AskSimulateSpeed() {}
     // True after OK (BmpNetSize and EngraveStepLen stored).
     virtual bool AskImageNet() { return false; }
+    // Machine options: the dialog, run modally; it stores what it changes.
+    virtual void RunMachineOptions() {}
     // Shows the modeless set-orders dialog, made first when there is none;
     // the set-orders tool is current by then.
     virtual void OpenSetOrders() {}
@@ -173,6 +175,8 @@ public:
     // The pick tool's Space key: the move dialog on the anchor of its last use.
     void MoveData();
     int MoveAnchor() const { return moveAnchor_; }
+    // The machine options; then the table takes RangeX and RangeY when they changed.
+    void MachineOptions();
     // Makes the set-orders tool current and opens its dialog; nothing while
     // the tool is current.
     void SetOrders();

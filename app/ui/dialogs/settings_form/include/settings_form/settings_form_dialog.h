@@ -64,8 +64,6 @@ protected:
     // The table's rows in a grid (label and control side by side, a check
     // box across both columns); the dialog adds its buttons below.
     QGridLayout* BuildRows();
-    // OK (and Cancel) in one row at the grid's foot; OK takes Enter.
-    void AddOkCancel(QGridLayout& grid, bool withCancel = true);
 
     // The opening rule: every value held to its limits, stored back and shown.
     void OnInitDialog() override;
