@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test twice: a normal
 # build, and one under AddressSanitizer and UndefinedBehaviorSanitizer; then
-# the worker's, the link's and the machine connection's tests once more under ThreadSanitizer (no Qt).
+# the worker's, the link's, the machine connection's and the open dialog preview's tests once more
+# under ThreadSanitizer (no Qt).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -25,7 +26,7 @@ run_build() {
 run_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_build build-asan -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON -DQM_BUILD_BENCH=OFF
 
-tsan_tests=(ui_worker_tests ui_worker_job_tests zentrac_tests machine_connection_tests)
+tsan_tests=(ui_worker_tests ui_worker_job_tests zentrac_tests machine_connection_tests preview_core_tests)
 cmake -S . -B build-tsan -G Ninja -DQM_WERROR=ON -DQM_SAMPLES_DIR="$samples" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQM_TSAN=ON -DQM_BUILD_UI=OFF -DQM_BUILD_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"

@@ -15,6 +15,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,6 +44,37 @@ void BM_PreviewPlt(benchmark::State& state)
     state.counters["shapes"] = static_cast<double>(shapes);
     state.counters["peak_rss_mb"] = qm::bench::PeakResidentMb();
     fs::remove(path);
+}
+
+// Closing the open dialog while the 50 MB preview is being drawn: the time
+// from the stop request until the render has given up (the load's own time
+// is a counter).
+void BM_PreviewRenderStop(benchmark::State& state)
+{
+    const fs::path path = fs::temp_directory_path() / ("qm-preview-stop-" + std::to_string(::getpid()) + ".plt");
+    qm::bench::WriteGeneratedPlt(path, static_cast<std::size_t>(state.range(0)) << 20);
+    const auto loadStart = std::chrono::steady_clock::now();
+    const qm::PreviewResult result = qm::LoadPreview(path, qm::DefaultPreviewReaders());
+    const double loadMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+    fs::remove(path);
+    if (!result.shapes) {
+        state.SkipWithError("the generated file gave no shapes");
+        return;
+    }
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::thread render([&] {
+            benchmark::DoNotOptimize(qm::ui::RenderPreview(result.shapes->List(), result.bounds, QSize(423, 315),
+                                                           [&] { return stop.load(); }));
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto asked = std::chrono::steady_clock::now();
+        stop = true;
+        render.join();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+    }
+    state.counters["load_ms"] = loadMs;
 }
 
 struct Document {
@@ -85,6 +120,7 @@ void BM_RemoveAllAddTailList(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PreviewPlt)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_PreviewRenderStop)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_SetOrdersCommit)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveAllAddTailList)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -93,6 +93,62 @@ void BM_FindSnapPointAll(benchmark::State& state)
 }
 BENCHMARK(BM_FindSnapPointAll)->Unit(benchmark::kMillisecond);
 
+// The same searches as walks of the whole drawing (how they ran before the
+// drawing's grid), for comparison in one run.
+void BM_CutRouteHoverWalk(benchmark::State& state)
+{
+    Drawing d(100000, 0);
+    int i = 0;
+    for (auto _ : state) {
+        const tools::ViewPoint p{(i * 37) % 1800, -((i * 53) % 2000)};
+        CShape* hit = nullptr;
+        for (CShape* shape : d.list)
+            if (tools::NearBounds(*shape, p.x, p.y, 3.0, g_DrawScale) && shape->IsShown() != 0 &&
+                shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0) {
+                hit = shape;
+                break;
+            }
+        benchmark::DoNotOptimize(hit);
+        ++i;
+    }
+}
+BENCHMARK(BM_CutRouteHoverWalk)->Unit(benchmark::kMillisecond);
+
+void BM_FindSnapPointAllWalk(benchmark::State& state)
+{
+    Drawing d(100000, 0);
+    int i = 0;
+    for (auto _ : state) {
+        qm::PointF out{};
+        const int x = (i * 37) % 1800;
+        const int y = -((i * 53) % 2000);
+        bool found = false;
+        for (const CShape* shape : d.list)
+            if (shape->IsShown() != 0 && tools::NearBounds(*shape, x, y, 3.0, 0.5) &&
+                tools::FindSnapPoint(shape, x, y, 0.5, &out, true)) {
+                found = true;
+                break;
+            }
+        benchmark::DoNotOptimize(found);
+        ++i;
+    }
+}
+BENCHMARK(BM_FindSnapPointAllWalk)->Unit(benchmark::kMillisecond);
+
+// The first search after a change makes the grid again.
+void BM_GridAfterAChange(benchmark::State& state)
+{
+    Drawing d(100000, 0);
+    CShape* head = d.list.GetHead();
+    float step = 0.001f;
+    for (auto _ : state) {
+        head->Offset(step, 0.0f);
+        step = -step;
+        benchmark::DoNotOptimize(tools::OutlineShapeAt({900, -1000}));
+    }
+}
+BENCHMARK(BM_GridAfterAChange)->Unit(benchmark::kMillisecond);
+
 void BM_BandOverGroups(benchmark::State& state)
 {
     Drawing d(100000, 100);

@@ -5,32 +5,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_runner.h"
 #include "machine_ui/connect_messages.h"
 
 namespace machine {
-namespace {
 
-QPushButton* MakeButton(QWidget* parent, int id, const char* key)
+CConnectManagerDlg::CConnectManagerDlg(MachineLink& link, QWidget* parent, qm::ui::DialogRunner* runner)
+    : KeyedDialog(kResourceId, "ConnectManager", parent), link_(link),
+      runner_(runner != nullptr ? *runner : qm::ui::ProgramDialogRunner())
 {
-    auto* button = new QPushButton(QString::fromLatin1(key), parent);
-    button->setObjectName(QStringLiteral("id%1").arg(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
-CConnectManagerDlg::CConnectManagerDlg(MachineLink& link, QWidget* parent) : TranslatedDialog(parent), link_(link)
-{
-    setObjectName(QStringLiteral("dlg%1").arg(kResourceId));
-    setWindowTitle(QStringLiteral("ConnectManager"));
     ports_ = new QComboBox(this);
-    ports_->setObjectName(QStringLiteral("id%1").arg(kPortList));
+    qm::ui::SetControlId(*ports_, kPortList);
     ports_->setMinimumContentsLength(20);
-    connect_ = MakeButton(this, kConnect, "Connect");
-    find_ = MakeButton(this, kFindDevice, "FindDevice");
-    disconnect_ = MakeButton(this, kDisconnect, "Disconnect");
-    QPushButton* cancel = MakeButton(this, kCancel, "Cancel");
+    connect_ = MakeButton(kConnect, "Connect");
+    find_ = MakeButton(kFindDevice, "FindDevice");
+    disconnect_ = MakeButton(kDisconnect, "Disconnect");
+    QPushButton* cancel = MakeButton(kCancel, "Cancel");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {connect_, find_, disconnect_, cancel})
         buttons->addWidget(b);
@@ -85,7 +75,7 @@ void CConnectManagerDlg::OnInitDialog()
             connection.ScanComPorts();
             return connection.AutoConnectController();
         },
-        [this](const ConnectResult& result) { ShowConnectMessages(this, result); });
+        [this](const ConnectResult& result) { ShowConnectMessages(runner_, this, result); });
 }
 
 void CConnectManagerDlg::FillPortList()
@@ -131,7 +121,7 @@ void CConnectManagerDlg::OnConnect()
                   ConnectResult shown = result;
                   if (result.code != 0 && result.code != ERR_MODEL_REJECTED)
                       shown.messages.push_back("ConnectFailed");
-                  ShowConnectMessages(this, shown);
+                  ShowConnectMessages(runner_, this, shown);
               });
 }
 
@@ -145,7 +135,7 @@ void CConnectManagerDlg::OnFindDevice()
                   ConnectResult shown = result;
                   if (!connection.IsControllerConnected() && !result.errorBox)
                       shown.messages.push_back("ConnectFailed");
-                  ShowConnectMessages(this, shown);
+                  ShowConnectMessages(runner_, this, shown);
               });
 }
 

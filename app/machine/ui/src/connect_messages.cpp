@@ -1,7 +1,7 @@
 #include "machine_ui/connect_messages.h"
 
 #include "language/language_table.h"
-#include "qtkit/message_box.h"
+#include "dialogs/dialog_runner.h"
 
 namespace machine {
 namespace {
@@ -15,24 +15,25 @@ QString Text(const std::string& key)
 
 } // namespace
 
-void ShowConnectMessages(QWidget* owner, const ConnectResult& result)
+void ShowConnectMessages(qm::ui::DialogRunner& runner, QWidget* owner, const ConnectResult& result)
 {
     for (const std::string& key : result.messages) {
-        qm::ui::MessageRequest request;
-        request.text = Text(key);
+        QString text = Text(key);
         if (key == "CardTypeErr") {
-            request.caption = QStringLiteral("Error");
-            request.icon = QMessageBox::Critical;
-        } else {
-            request.parent = owner;
-            std::string title;
-            g_LanguageTable.GetInfoText("SoftTitle", title);
-            request.caption = QString::fromStdString(title);
-            if (key == "UsbResetDenied")
-                request.text.replace(QStringLiteral("%s"), QString::fromStdString(result.deniedNode));
+            runner.ShowError(text);
+            continue;
         }
-        qm::ui::ShowMessage(request);
+        if (key == "UsbResetDenied")
+            text.replace(QStringLiteral("%s"), QString::fromStdString(result.deniedNode));
+        std::string title;
+        g_LanguageTable.GetInfoText("SoftTitle", title);
+        runner.Inform(owner, text, QString::fromStdString(title));
     }
+}
+
+void ShowConnectMessages(QWidget* owner, const ConnectResult& result)
+{
+    ShowConnectMessages(qm::ui::ProgramDialogRunner(), owner, result);
 }
 
 } // namespace machine

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "../../connection/tests/connection_fixture.h"
-#include "qtkit/message_box.h"
+#include "dialogs/dialog_runner.h"
 #include "qtkit/screenshot.h"
 #include "settings/settings_globals.h"
 
@@ -40,7 +40,7 @@ protected:
 
     void Open()
     {
-        dialog = std::make_unique<machine::CConnectManagerDlg>(*link);
+        dialog = std::make_unique<machine::CConnectManagerDlg>(*link, nullptr, &recorder);
         dialog->SetStateChanged([this] { ++stateUpdates; });
         dialog->show();
         Settle();
@@ -71,7 +71,7 @@ protected:
         return texts;
     }
 
-    qm::ui::MessageRecorder recorder;
+    qm::ui::RecordingDialogRunner recorder;
     std::unique_ptr<machine::MachineLink> link;
     std::unique_ptr<machine::CConnectManagerDlg> dialog;
     int stateUpdates = 0;
@@ -146,6 +146,7 @@ TEST_F(ConnectManagerTest, RejectedModelShowsOnlyCardTypeErr)
     Open();
     EXPECT_EQ(g_SysConfig.CardType, 240);
     ASSERT_EQ(recorder.Requests().size(), 1u);
+    EXPECT_EQ(recorder.Requests()[0].kind, qm::ui::RecordingDialogRunner::Kind::Error);
     EXPECT_EQ(recorder.Requests()[0].caption, QStringLiteral("Error"));
     EXPECT_EQ(recorder.Requests()[0].parent, nullptr);
     EXPECT_EQ(Items(), QStringList{"COM4:alpha"});
@@ -160,6 +161,7 @@ TEST_F(ConnectManagerTest, Screenshot)
     if (file.isEmpty())
         GTEST_SKIP() << "no screenshot folder";
     EXPECT_FALSE(QImage(file).isNull());
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("dlg213"));
     EXPECT_EQ(dialog->windowTitle().toStdString(), ControlText("ConnectManager"));
     EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("id1062"))->text().toStdString(),
               ControlText("FindDevice"));

@@ -6,6 +6,12 @@
 #include "tressle/engrave_image.h"
 
 std::atomic<int> g_NextShapeId{1};
+
+namespace {
+
+std::atomic<std::uint64_t> outlineRevision{0};
+
+} // namespace
 int g_NextArrayGroup = 1;
 std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
 
@@ -19,6 +25,8 @@ CShape* CShape::Clone() const { return new CShape(*this); }
 
 void CShape::SetPath(const qm::Path& path) { EditPath() = path; }
 
+std::uint64_t CShape::OutlineRevision() { return outlineRevision.load(std::memory_order_relaxed); }
+
 int CShape::SetColor(qm::COLORREF color)
 {
     const int moved = LayerClient::SetColor(color);
@@ -30,6 +38,8 @@ int CShape::SetColor(qm::COLORREF color)
 
 qm::Path& CShape::EditPath()
 {
+    if (outlineWatched_.load(std::memory_order_relaxed))
+        outlineRevision.fetch_add(1, std::memory_order_relaxed);
     bounds_.reset();
     return path_;
 }

@@ -1,6 +1,7 @@
 #include "shape/shape_list.h"
 
 #include "shape/shape.h"
+#include "shape/shape_grid.h"
 
 #include <utility>
 
@@ -12,10 +13,23 @@ struct ShapeListNode {
 
 CShapeList* g_ShapeList = nullptr;
 
+CShapeList::CShapeList() = default;
+
 CShapeList::~CShapeList()
 {
     while (head_ != nullptr)
         delete std::exchange(head_, head_->next);
+}
+
+const ShapeGrid& CShapeList::Grid() const
+{
+    const std::uint64_t outlines = CShape::OutlineRevision();
+    if (!grid_ || gridRevision_ != revision_ || gridOutlines_ != outlines) {
+        grid_ = std::make_unique<ShapeGrid>(*this);
+        gridRevision_ = revision_;
+        gridOutlines_ = outlines;
+    }
+    return *grid_;
 }
 
 CShape* CShapeList::GetHead() const { return head_ != nullptr ? head_->object : nullptr; }
@@ -59,6 +73,7 @@ POSITION CShapeList::Link(POSITION previous, CShape* object)
     (node->prev != nullptr ? node->prev->next : head_) = node;
     (node->next != nullptr ? node->next->prev : tail_) = node;
     ++count_;
+    ++revision_;
     return node;
 }
 
@@ -67,6 +82,7 @@ CShape* CShapeList::Unlink(POSITION position)
     (position->prev != nullptr ? position->prev->next : head_) = position->next;
     (position->next != nullptr ? position->next->prev : tail_) = position->prev;
     --count_;
+    ++revision_;
     CShape* object = position->object;
     delete position;
     return object;

@@ -2,6 +2,7 @@
 
 #include "cell_list_model_p.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -209,6 +210,25 @@ int CCellListCtrl::FindItem(int start, const QString& search) const
     const std::string wanted = search.toStdString();
     return FindCellText(ItemCount(), start, wanted,
                         [this](int row) { return GetCellInfo(row, focusedColumn_).text; });
+}
+
+void CCellListCtrl::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty() || ItemCount() == 0)
+        return;
+    const bool fresh = searched_.isEmpty() || !lastSearchKey_.isValid() ||
+                       lastSearchKey_.elapsed() > QApplication::keyboardInputInterval();
+    lastSearchKey_.start();
+    searched_ = fresh ? search : searched_ + search;
+    const bool oneKey = searched_.count(searched_.back()) == searched_.size();
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int start = fresh || oneKey ? current + 1 : std::max(current, 0);
+    const int row = FindItem(start, oneKey ? QString(searched_.back()) : searched_);
+    if (row < 0)
+        return;
+    const QModelIndex index = model_->index(row, focusedColumn_);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
 }
 
 void CCellListCtrl::MoveFocusedColumn(int column)

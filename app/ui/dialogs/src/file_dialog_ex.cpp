@@ -64,13 +64,13 @@ CFileDialogEx::CFileDialogEx(const std::string& filter, std::int32_t& ifPreview,
 
     worker_ = std::make_unique<PreviewWorker>(
         [readers = readers_](const std::filesystem::path& path) { return LoadPreview(path, readers); },
-        [this](std::uint64_t generation, PreviewResult result) {
+        [this](std::uint64_t generation, PreviewResult result, const PreviewWorker::StopRender& stopRender) {
             // On the loader: draw once, then hand the result to the GUI thread.
             auto shared = std::make_shared<PreviewResult>(std::move(result));
             QImage picture;
             if (shared->shapes)
                 picture = RenderPreview(shared->shapes->List(), shared->bounds,
-                                        QSize(paneWidth_.load(), paneHeight_.load()));
+                                        QSize(paneWidth_.load(), paneHeight_.load()), stopRender);
             QMetaObject::invokeMethod(
                 this, [this, generation, shared, picture] { Show(generation, shared, picture); }, Qt::QueuedConnection);
         });
@@ -152,6 +152,12 @@ std::filesystem::path CFileDialogEx::PreviewPath() const
 void CFileDialogEx::done(int result)
 {
     debounce_.stop();
+    // Closing never waits for a picture: a running render gives up, and a
+    // load whose shapes are not wanted is dropped.
+    if (result != QDialog::Accepted || !box_->isChecked())
+        worker_->Cancel();
+    else
+        worker_->AbandonRender();
     if (worker_->Generation() != 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         FinishPreview();

@@ -17,6 +17,19 @@ QColor FromArgb(ArgbColor c)
 
 } // namespace
 
+bool PainterCanvas::Stopped(std::size_t work)
+{
+    constexpr std::size_t kWorkBetweenAsks = 256;
+    if (stopped_ || !stop_)
+        return stopped_;
+    work_ += work;
+    if (work_ < kWorkBetweenAsks)
+        return false;
+    work_ = 0;
+    stopped_ = stop_();
+    return stopped_;
+}
+
 void PainterCanvas::UsePen(const CanvasPen& pen)
 {
     QPen qpen(FromArgb(pen.color));
@@ -27,6 +40,8 @@ void PainterCanvas::UsePen(const CanvasPen& pen)
 
 void PainterCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
 {
+    if (Stopped())
+        return;
     const auto points = path.Points();
     const auto types = path.Types();
     UsePen(pen);
@@ -43,6 +58,8 @@ void PainterCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
         line.clear();
     };
     for (std::size_t i = 0; i < points.size(); ++i) {
+        if (Stopped())
+            return;
         const QPointF p(points[i].x, points[i].y);
         const std::uint8_t kind = qm::PointKind(types[i]);
         if (kind == qm::kPointStart) {
@@ -74,12 +91,16 @@ void PainterCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
 
 void PainterCanvas::DrawLine(qm::PointF from, qm::PointF to, const CanvasPen& pen)
 {
+    if (Stopped())
+        return;
     UsePen(pen);
     painter_.drawLine(QPointF(from.x, from.y), QPointF(to.x, to.y));
 }
 
 void PainterCanvas::DrawRectangle(const qm::RectF& rect, const CanvasPen& pen, ArgbColor fill)
 {
+    if (Stopped())
+        return;
     const QRectF r(rect.x, rect.y, rect.width, rect.height);
     if (fill != 0)
         painter_.fillRect(r, FromArgb(fill));

@@ -2,6 +2,7 @@
 
 #include "painter_canvas_p.h"
 #include "preview/preview_fit.h"
+#include "shape/shape.h"
 #include "shape/shape_list.h"
 
 #include <QPainter>
@@ -37,7 +38,7 @@ void CPreviewWnd::paintEvent(QPaintEvent*)
         painter.drawImage(0, 0, picture_);
 }
 
-QImage RenderPreview(const CShapeList& shapes, const RectF& bounds, QSize pane)
+QImage RenderPreview(const CShapeList& shapes, const RectF& bounds, QSize pane, const std::function<bool()>& stop)
 {
     const PreviewFit fit = FitPreview(pane.width(), pane.height(), bounds);
     if (!fit.draw || shapes.IsEmpty())
@@ -46,8 +47,14 @@ QImage RenderPreview(const CShapeList& shapes, const RectF& bounds, QSize pane)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.translate(fit.originX, fit.originY);
-    PainterCanvas canvas(painter);
-    shapes.DrawPathAll(canvas, fit.scale);
+    PainterCanvas canvas(painter, stop);
+    for (POSITION p = shapes.GetHeadPosition(); p != nullptr;) {
+        if (canvas.Stopped())
+            return {};
+        CShapeList::GetNext(p)->DrawPath(canvas, fit.scale);
+    }
+    if (canvas.Stopped(0))
+        return {};
     return picture;
 }
 

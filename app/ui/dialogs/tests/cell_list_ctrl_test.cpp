@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace qm::ui {
 namespace {
@@ -208,6 +212,47 @@ TEST_F(CellListTest, EnterInTheListLeavesItsDialogOpen)
     QTest::keyClick(inner, Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST(CellListFind, TypedKeysFindRowsInTheFocusedColumn)
+{
+    // Keys typed within the input interval, and the current row after each.
+    struct Case {
+        const char* keys;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        {"b", {1}},             // a new search starts below the current row
+        {"be", {1, 3}},         // the text grows and is found from the current row on
+        {"aaa", {2, 5, 0}},     // one key again and again steps on, wrapping
+        {"BE", {1, 3}},         // case does not matter
+        {"bx", {1, 1}},         // nothing found: the row stays
+    };
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        FakeOwner owner;
+        const std::string texts[6] = {"apple", "Banana", "avocado", "berry", "cherry", "Apricot"};
+        std::copy(std::begin(texts), std::end(texts), owner.times);
+        CCellListCtrl list(owner);
+        for (int w : {30, 60, 60, 60, 4, 60})
+            list.InsertColumn(CellColumn{QStringLiteral("c"), w, ColumnAlignment::Left});
+        list.SetItemCount(6);
+        list.show();
+        list.setCurrentIndex(list.model()->index(0, 0));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&list, Qt::Key_Right); // the focused column moves to 5
+        ASSERT_EQ(list.FocusedColumn(), 5);
+        std::vector<int> rows;
+        for (const char* k = c.keys; *k != 0; ++k) {
+            QTest::keyClicks(&list, QString(QChar(*k)));
+            rows.push_back(list.currentIndex().row());
+        }
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(list.Editor(), nullptr);
+    }
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 TEST_F(CellListTest, ShrinkingCommitsTheEditAndKeepsTheSelection)

@@ -77,6 +77,22 @@ TEST(PreviewPane, AWideDrawingFillsThePaneWidthWithEqualMargins)
     point.DeleteAll();
 }
 
+TEST(PreviewPane, ARenderToldToStopGivesUpInsideALargeShape)
+{
+    Path zigzag;
+    for (int i = 0; i < 20000; ++i)
+        zigzag.AddLine(static_cast<float>(i), 0, static_cast<float>(i) + 0.5f, 100);
+    CShapeList list;
+    list.AddTail(new CShape(zigzag));
+    int asks = 0;
+    EXPECT_TRUE(RenderPreview(list, list.GetBoundsF(), QSize(300, 200), [&] { return ++asks > 0; }).isNull());
+    EXPECT_EQ(asks, 1);
+    asks = 0;
+    EXPECT_FALSE(RenderPreview(list, list.GetBoundsF(), QSize(300, 200), [&] { return ++asks < 0; }).isNull());
+    EXPECT_GT(asks, 1);
+    list.DeleteAll();
+}
+
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -22,6 +22,7 @@
 #include "view/view_printing.h"
 #include "view/work_time_estimate.h"
 #include "qtkit/message_box.h"
+#include "set_orders_opener.h"
 #include "shape/shape_list.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ public:
     bool Offers(Dialog dialog) const override
     {
         return dialog == Dialog::ExportPath || dialog == Dialog::MachineOptions || qm::ui::OffersArrayEditingDialog(dialog) ||
-               OffersCheckViewDialog(dialog);
+               OffersCheckViewDialog(dialog) || (dialog == Dialog::SetOrders && setOrders_ != nullptr);
     }
 
     // The array and editing dialogs: CSizeDlg, CArrayCopysDlg, CRotateObjectDlg,
@@ -76,6 +77,12 @@ public:
     std::optional<OffsetLineValues> AskOffsetLine() override { return qm::ui::AskOffsetLineDialog(parent_); }
     void OpenArrayOutput() override { qm::ui::OpenArrayOutputDialog(parent_); }
     int OpenMoveData(int anchor) override { return qm::ui::OpenMoveDataDialog(parent_, anchor); }
+
+    // The set-orders dialog (the SetOrders command; the set-orders tool
+    // reaches it through the tools' dialogs).
+    void UseSetOrders(std::unique_ptr<SetOrdersOpener> opener) { setOrders_ = std::move(opener); }
+    SetOrdersOpener* SetOrders() const { return setOrders_.get(); }
+    void OpenSetOrders() override { setOrders_->Open(); }
 
     std::optional<std::string> AskExportPath() override
     {
@@ -118,6 +125,7 @@ public:
 private:
     QWidget* parent_;
     const MachineDialogContext& machine_;
+    std::unique_ptr<SetOrdersOpener> setOrders_;
 };
 
 // Schedules the command update after user input anywhere in the program.
@@ -437,11 +445,13 @@ void CMainFrame::FitTableToWindow() { view_->FitTableToWindow(); }
 
 void CMainFrame::BindViewCommands()
 {
-    viewDialogs_ = std::make_unique<ProgramViewDialogs>(this, *machineDialogs_);
+    auto dialogs = std::make_unique<ProgramViewDialogs>(this, *machineDialogs_);
+    dialogs->UseSetOrders(std::make_unique<SetOrdersOpener>(*view_));
     // SetKnifeOrigin's laser-head position dialog, reached by the tools
     // through the program's tool dialogs.
     knifeOrigin_ = std::make_unique<KnifeOriginCommand>(*view_);
-    toolDialogs_ = MakeProgramToolDialogs(this, *knifeOrigin_);
+    toolDialogs_ = MakeProgramToolDialogs(this, *knifeOrigin_, dialogs->SetOrders());
+    viewDialogs_ = std::move(dialogs);
     view_->Tools().SetDialogs(toolDialogs_.get());
     view_->SetCutRouteSpaceHook([this] {
         RunLeadOptionsDialog(this, [this] {

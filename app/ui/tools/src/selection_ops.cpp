@@ -4,6 +4,7 @@
 #include "services/draw_scale.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
+#include "shape/shape_grid.h"
 #include "shape/shape_list.h"
 
 #include <algorithm>
@@ -123,9 +124,19 @@ bool NearBounds(const CShape& shape, int x, int y, double margin, double scale)
     return px >= b.x - m && px <= b.x + b.width + m && py >= b.y - m && py <= b.y + b.height + m;
 }
 
+std::vector<CShape*> ShapesNear(int x, int y, double margin, double scale)
+{
+    std::vector<CShape*> near;
+    const double m = margin * scale;
+    const double px = x * scale;
+    const double py = y * scale;
+    g_ShapeList->Grid().Candidates(px - m, py - m, px + m, py + m, near);
+    return near;
+}
+
 CShape* OutlineShapeAt(ViewPoint p)
 {
-    for (CShape* shape : *g_ShapeList)
+    for (CShape* shape : ShapesNear(p.x, p.y, kHitMargin, g_DrawScale))
         if (NearBounds(*shape, p.x, p.y, kHitMargin, g_DrawScale) && shape->IsShown() != 0 &&
             shape->GetType() != SHAPE_IMAGE && shape->HitTest(p.x, p.y) != 0)
             return shape;

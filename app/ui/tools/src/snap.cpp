@@ -50,7 +50,7 @@ bool FindSnapPointAll(const CShape* figure, int x, int y, double scale, qm::Poin
 {
     if (FindSnapPoint(figure, x, y, scale, out, false))
         return true;
-    for (const CShape* shape : *g_ShapeList)
+    for (const CShape* shape : ShapesNear(x, y, kSnapHalf + 1, scale))
         if (shape != figure && shape->IsShown() != 0 && NearBounds(*shape, x, y, kSnapHalf + 1, scale) &&
             FindSnapPoint(shape, x, y, scale, out, true))
             return true;

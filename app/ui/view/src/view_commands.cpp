@@ -85,6 +85,14 @@ const CShapeList& ViewCommands::Clipboard() const { return *clipboard_; }
 
 bool ViewCommands::SetOrdersCurrent() const { return view_.currentToolId() == tools::TOOL_SET_ORDERS; }
 
+void ViewCommands::SetOrders()
+{
+    if (SetOrdersCurrent())
+        return;
+    view_.SetCurrentTool(tools::TOOL_SET_ORDERS);
+    dialogs_.OpenSetOrders();
+}
+
 void ViewCommands::Done()
 {
     g_Selection->RecalcBounds();
@@ -591,6 +599,11 @@ std::vector<ViewCommand> ViewCommands::Table()
     tool(32779, TOOL_ZOOM_IN, {});
     tool(32796, TOOL_SNIP, {});
     tool(32809, TOOL_DEFINE_CUT_ROUTE, [] { return !DrawingEmpty(); });
+    if (dialogs_.Offers(DialogHost::Dialog::SetOrders))
+        t.push_back({32806, [this] { SetOrders(); }, [this] {
+                         return ViewCommandState{!DrawingEmpty() && view_.FindViewTool(TOOL_SET_ORDERS) != nullptr,
+                                                 SetOrdersCurrent()};
+                     }});
     t.push_back({32795,
                  [this] {
                      if (view_.currentToolId() != TOOL_EDIT_NODE) {

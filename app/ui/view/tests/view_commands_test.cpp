@@ -59,6 +59,7 @@ public:
         workTime = seconds;
         skippedLayers = skipped;
     }
+    void OpenSetOrders() override { ++setOrdersOpened; }
 
     std::optional<SizeValues> size;
     SizeValues askedSize;
@@ -70,6 +71,7 @@ public:
     std::vector<int> skippedLayers;
     int machineOptionsRuns = 0;
     int machineRangeX = 900;
+    int setOrdersOpened = 0;
 };
 
 class ViewCommandsTest : public ViewFixture {
@@ -388,6 +390,7 @@ TEST_F(ViewCommandsTest, UpdateRules)
         {32893, on, on, on, on},
         {32796, on, on, on, on},
         {32809, off, on, on, on},
+        {32806, off, on, on, checkedOn},
         {32782, off, on, on, on},
         {32791, off, on, on, on},
         {32797, off, off, on, off},
@@ -421,6 +424,19 @@ TEST_F(ViewCommandsTest, UpdateRules)
     check(2);
     view.SetCurrentTool(tools::TOOL_SET_ORDERS);
     check(3);
+}
+
+TEST_F(ViewCommandsTest, SetOrdersMakesItsToolCurrentThenOpensTheDialogOnce)
+{
+    AddSquare(0, -10, 10);
+    commands.SetOrders();
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_SET_ORDERS);
+    commands.SetOrders();
+    EXPECT_EQ(dialogs.setOrdersOpened, 1);
+    view.SelectPickTool();
+    commands.SetOrders();
+    EXPECT_EQ(dialogs.setOrdersOpened, 2);
+    EXPECT_EQ(view.currentToolId(), tools::TOOL_SET_ORDERS);
 }
 
 TEST_F(ViewCommandsTest, RotateMakesTheToolCurrentAndTurnsByMinusTheAngle)

@@ -6,14 +6,18 @@
 #include <functional>
 
 #include "machine_ui/machine_link.h"
-#include "qtkit/translated_dialog.h"
+#include "dialogs/keyed_dialog.h"
 
 class QComboBox;
 class QPushButton;
 
+namespace qm::ui {
+class DialogRunner;
+}
+
 namespace machine {
 
-class CConnectManagerDlg : public qm::ui::TranslatedDialog {
+class CConnectManagerDlg : public qm::ui::KeyedDialog {
 public:
     static constexpr int kResourceId = 213;
     static constexpr int kPortList = 1178;
@@ -22,7 +26,8 @@ public:
     static constexpr int kDisconnect = 1063;
     static constexpr int kCancel = 2;
 
-    explicit CConnectManagerDlg(MachineLink& link, QWidget* parent = nullptr);
+    // Messages are shown through runner (the program's by default).
+    explicit CConnectManagerDlg(MachineLink& link, QWidget* parent = nullptr, qm::ui::DialogRunner* runner = nullptr);
     ~CConnectManagerDlg() override;
 
     // Called after each action, for the panel's state text.
@@ -44,6 +49,7 @@ private:
     void SetWaiting(bool waiting);
 
     MachineLink& link_;
+    qm::ui::DialogRunner& runner_;
     QComboBox* ports_ = nullptr;
     QPushButton* connect_ = nullptr;
     QPushButton* find_ = nullptr;

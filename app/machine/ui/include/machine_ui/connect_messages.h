@@ -5,11 +5,17 @@
 
 class QWidget;
 
+namespace qm::ui {
+class DialogRunner;
+}
+
 namespace machine {
 
-// "CardTypeErr" in a parentless "Error" box; every other key as an
+// "CardTypeErr" in the parentless "Error" box; every other key as an
 // information box over owner with the program's title. The keys are
 // Control texts of the language table.
+void ShowConnectMessages(qm::ui::DialogRunner& runner, QWidget* owner, const ConnectResult& result);
+// The same through the program's runner.
 void ShowConnectMessages(QWidget* owner, const ConnectResult& result);
 
 } // namespace machine

@@ -12,6 +12,8 @@
 #include "shape/record_status.h"
 #include "shape/shape_values.h"
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -100,6 +102,11 @@ public:
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.
     void SetPath(const qm::Path& path);
+    // Counts the outline changes (on any thread) of the shapes that some
+    // list's grid was made over, so that a grid can tell when it is stale.
+    static std::uint64_t OutlineRevision();
+    // From now on the shape's outline changes count in OutlineRevision.
+    void WatchOutline() const { outlineWatched_.store(true, std::memory_order_relaxed); }
 
     int IsShown() const { return shown_; }
     void SetShown(int shown) { shown_ = shown; }
@@ -137,6 +144,7 @@ private:
     int arrayRow_ = 0;
     ShapeLead lead_;
     mutable std::optional<qm::RectF> bounds_; // GetBoundsF, until the path changes
+    mutable std::atomic<bool> outlineWatched_{false};
 };
 
 template <typename Map>

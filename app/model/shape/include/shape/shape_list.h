@@ -12,11 +12,14 @@
 #include "shape/shape_values.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <memory>
 
 class Canvas;
 class CShape;
 class CShapeList;
+class ShapeGrid;
 struct ShapeListNode;
 
 // A place in one list; null for none.
@@ -40,11 +43,17 @@ struct ShapeListCallbacks {
 
 class CShapeList {
 public:
-    CShapeList() = default;
+    CShapeList();
     CShapeList(const CShapeList&) = delete;
     CShapeList& operator=(const CShapeList&) = delete;
     // Frees the nodes only: no callback runs and no object is deleted.
     ~CShapeList();
+
+    // Counts the list's insertions and removals.
+    std::uint64_t Revision() const { return revision_; }
+    // A grid over the members' bounds, made again once the list or the
+    // outline of a shape under a grid has changed since it was made.
+    const ShapeGrid& Grid() const;
 
     // Set by the owner right after construction.
     void* context = nullptr;
@@ -139,6 +148,10 @@ private:
     POSITION tail_ = nullptr;
     std::size_t count_ = 0;
     bool moving_ = false;
+    std::uint64_t revision_ = 0;
+    mutable std::unique_ptr<ShapeGrid> grid_;
+    mutable std::uint64_t gridRevision_ = 0;
+    mutable std::uint64_t gridOutlines_ = 0;
 };
 
 // The document's list of all drawing objects; null until the document exists.

@@ -10,6 +10,7 @@
 #include "cell_list/cell_geometry.h"
 #include "cell_list/list_cell_info.h"
 
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
@@ -81,6 +82,11 @@ public:
     void EndRunningEdit();
     // Type-ahead find in the focused column.
     int FindItem(int start, const QString& search) const;
+    // Typed characters: within the keyboard input interval they add to the
+    // searched text, found from the current row on; a new search, or one key
+    // typed again and again, starts at the next row. A found row becomes
+    // current.
+    void keyboardSearch(const QString& search) override;
 
     // Used by the delegate.
     CellRect CellRectOf(const QRect& rect) const;
@@ -118,6 +124,8 @@ private:
     bool tooltips_ = false;
     bool skipRelease_ = false;
     int focusedColumn_ = 0;
+    QString searched_;
+    QElapsedTimer lastSearchKey_;
 };
 
 // The layer lists' images, drawn in code: 0 the eye, 1 the blank.

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 class CShapeList;
 
 namespace qm::ui {
@@ -29,8 +31,9 @@ private:
 };
 
 // The shapes' outlines fitted into a transparent picture of the pane's size
-// (5-pixel margins, centred); a null picture when nothing is drawn. Safe on
-// any thread.
-QImage RenderPreview(const CShapeList& shapes, const RectF& bounds, QSize pane);
+// (5-pixel margins, centred); a null picture when nothing is drawn, or when
+// stop(), asked now and then while drawing, said true. Safe on any thread.
+QImage RenderPreview(const CShapeList& shapes, const RectF& bounds, QSize pane,
+                     const std::function<bool()>& stop = {});
 
 } // namespace qm::ui

@@ -25,6 +25,7 @@ std::uint64_t PreviewWorker::Request(const std::filesystem::path& path)
         std::lock_guard lock(mutex_);
         pending_ = path;
         generation = ++generation_;
+        renderAbandoned_ = false;
     }
     wake_.notify_all();
     return generation;
@@ -37,6 +38,18 @@ void PreviewWorker::Cancel()
     ++generation_;
     if (!busy_)
         idle_.notify_all();
+}
+
+void PreviewWorker::AbandonRender()
+{
+    std::lock_guard lock(mutex_);
+    renderAbandoned_ = true;
+}
+
+bool PreviewWorker::RenderStopped(std::uint64_t generation) const
+{
+    std::lock_guard lock(mutex_);
+    return stop_ || renderAbandoned_ || generation != generation_;
 }
 
 void PreviewWorker::WaitIdle()
@@ -75,7 +88,7 @@ void PreviewWorker::Run()
             current = generation == generation_ && !stop_;
         }
         if (current)
-            deliver_(generation, std::move(result));
+            deliver_(generation, std::move(result), [this, generation] { return RenderStopped(generation); });
         result = PreviewResult{}; // a superseded result is freed here, on the loader
         lock.lock();
         busy_ = false;

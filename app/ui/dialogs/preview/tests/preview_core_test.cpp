@@ -4,6 +4,7 @@
 #include "preview/preview_worker.h"
 
 #include "qm_test/temp_folder.h"
+#include "shape/layer_callbacks.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -120,7 +121,7 @@ TEST(PreviewWorker, TheLatestRequestWinsWhileALoadIsHeld)
             result.path = path;
             return result;
         },
-        [&](std::uint64_t, PreviewResult result) {
+        [&](std::uint64_t, PreviewResult result, const PreviewWorker::StopRender&) {
             std::lock_guard lock(mutex);
             delivered.push_back(result.path.string());
         });
@@ -135,6 +136,117 @@ TEST(PreviewWorker, TheLatestRequestWinsWhileALoadIsHeld)
     std::lock_guard lock(mutex);
     EXPECT_EQ(delivered, std::vector<std::string>{"third"});
     EXPECT_EQ(started.load(), 2);
+}
+
+// The loader reads real files into shapes of its own while this thread
+// changes the document and its layers (the ThreadSanitizer build checks
+// that the two share nothing).
+TEST(PreviewWorker, LoadsBesideDocumentChangesShareNothing)
+{
+    test::TempFolder folder;
+    WriteBytes(folder.File("lines.plt"), "IN;SP1;PU0,0;PD400,400,800,0;SP2;PU0,400;PD800,400;PU;");
+    std::atomic<int> shown{0};
+    PreviewWorker worker([readers = DefaultPreviewReaders()](const std::filesystem::path& path) {
+                             return LoadPreview(path, readers);
+                         },
+                         [&](std::uint64_t, PreviewResult result, const PreviewWorker::StopRender&) {
+                             if (result.shapes && !result.shapes->List().IsEmpty())
+                                 ++shown;
+                         });
+    CShapeList document;
+    InstallLayerCallbacks(document);
+    CShapeList* const previous = g_ShapeList;
+    g_ShapeList = &document;
+    for (int round = 0; round < 20; ++round) {
+        worker.Request(folder.File("lines.plt"));
+        for (int i = 0; i < 50; ++i) {
+            Path path;
+            path.AddLine(0, 0, static_cast<float>(i), 1);
+            auto* shape = new CShape(path);
+            shape->StoreLayerColor(static_cast<COLORREF>(0x10 + i % 7));
+            document.AddTail(shape);
+        }
+        worker.WaitIdle();
+        document.DeleteAll();
+    }
+    g_ShapeList = previous;
+    EXPECT_EQ(shown.load(), 20);
+}
+
+// A render that never ends by itself: it draws until told to stop (or gives
+// up after a minute, which fails the test).
+struct EndlessRender {
+    std::atomic<int> started{0};
+    std::atomic<int> stopped{0};
+    std::atomic<int> delivered{0};
+
+    void operator()(const PreviewWorker::StopRender& stopRender)
+    {
+        ++started;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < limit) {
+            if (stopRender()) {
+                ++stopped;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++delivered;
+    }
+    void WaitStarted() const
+    {
+        while (started.load() == 0)
+            std::this_thread::yield();
+    }
+};
+
+TEST(PreviewWorker, ARunningRenderGivesUpWhenDroppedAbandonedOrStopped)
+{
+    enum class End { Cancel, Abandon, Destroy };
+    for (End end : {End::Cancel, End::Abandon, End::Destroy}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        EndlessRender render;
+        bool resultKept = false;
+        {
+            PreviewWorker worker([](const std::filesystem::path& path) { return PreviewResult{path, {}, {}}; },
+                                 [&](std::uint64_t, PreviewResult result, const PreviewWorker::StopRender& stop) {
+                                     render(stop);
+                                     resultKept = result.path == "big.plt";
+                                 });
+            worker.Request("big.plt");
+            render.WaitStarted();
+            if (end == End::Cancel)
+                worker.Cancel();
+            if (end == End::Abandon)
+                worker.AbandonRender();
+            if (end != End::Destroy)
+                worker.WaitIdle();
+        }
+        EXPECT_EQ(render.stopped.load(), 1);
+        EXPECT_TRUE(resultKept);
+    }
+}
+
+TEST(PreviewWorker, AnAbandonedRenderDoesNotStopTheNextRequest)
+{
+    EndlessRender render;
+    std::atomic<bool> stopAsked{false};
+    std::atomic<int> calls{0};
+    PreviewWorker worker([](const std::filesystem::path& path) { return PreviewResult{path, {}, {}}; },
+                         [&](std::uint64_t, PreviewResult, const PreviewWorker::StopRender& stop) {
+                             if (calls++ == 0)
+                                 render(stop);
+                             else
+                                 stopAsked = stop();
+                         });
+    worker.Request("big.plt");
+    render.WaitStarted();
+    worker.AbandonRender();
+    worker.WaitIdle();
+    worker.Request("small.plt");
+    worker.WaitIdle();
+    EXPECT_EQ(calls.load(), 2);
+    EXPECT_FALSE(stopAsked.load());
 }
 
 } // namespace

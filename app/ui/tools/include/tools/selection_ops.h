@@ -5,6 +5,8 @@
 
 #include "view/tool_seam.h"
 
+#include <vector>
+
 class CShape;
 
 namespace tools {
@@ -26,6 +28,9 @@ void SelectByBandOrClick(ViewPoint down, ViewPoint up);
 // cached bounds at `scale` millimetres per pixel: the cheap test before a
 // hit test or a node search.
 bool NearBounds(const CShape& shape, int x, int y, double margin, double scale);
+// The drawing's shapes, head first, that NearBounds may accept for this
+// point and margin (through the drawing's grid; the others are left out).
+std::vector<CShape*> ShapesNear(int x, int y, double margin, double scale);
 
 // The first shown, non-image shape whose outline lies under the point.
 CShape* OutlineShapeAt(ViewPoint p);

@@ -22,19 +22,20 @@ struct ToolShared {
 };
 
 // The modeless dialogs the set-orders and knife-origin tools work with.
-// The program implements them; without a dialog each call does nothing.
+// The program implements them; without a dialog each call does nothing
+// (as the defaults do).
 class ToolDialogs {
 public:
     virtual ~ToolDialogs() = default;
     // Marks the set-orders list items of the selected shapes.
-    virtual void syncSetOrdersDialog() = 0;
+    virtual void syncSetOrdersDialog() {}
     // Closes and frees the set-orders dialog.
-    virtual void closeSetOrdersDialog() = 0;
+    virtual void closeSetOrdersDialog() {}
     // Shows a user origin (device units) in the head-position dialog;
     // false when there is none.
-    virtual bool showHeadPosition(double x, double y) = 0;
+    virtual bool showHeadPosition(double /*x*/, double /*y*/) { return false; }
     // Closes and frees the head-position dialog.
-    virtual void deleteHeadPosDialog() = 0;
+    virtual void deleteHeadPosDialog() {}
     // The text dialog over the text tool's settings, offering the font
     // families; true when the user pressed OK (and the settings changed).
     virtual bool askText(TextSettings& /*settings*/, const std::vector<std::string>& /*families*/) { return false; }

@@ -57,7 +57,7 @@ struct OffsetLineValues {
 class DialogHost {
 public:
     enum class Dialog { Size, ArrayCopies, UniteLines, ExportPath, Rotation, SmoothLevel, OffsetLine, ArrayOutput, MoveData,
-        DataCheck, SimulateSpeed, ImageNet, MachineOptions };
+        DataCheck, SimulateSpeed, ImageNet, MachineOptions, SetOrders };
     virtual ~DialogHost() = default;
     virtual bool Offers(Dialog dialog) const = 0;
     virtual std::optional<SizeValues> AskSize(const SizeValues& current) = 0;
@@ -92,6 +92,9 @@ public:
     virtual bool AskImageNet() { return false; }
     // Machine options: the dialog, run modally; it stores what it changes.
     virtual void RunMachineOptions() {}
+    // Shows the modeless set-orders dialog, made first when there is none;
+    // the set-orders tool is current by then.
+    virtual void OpenSetOrders() {}
 };
 
 // Runs a job behind the wait dialog with its bar hidden: {result, aborted}
@@ -174,6 +177,9 @@ public:
     int MoveAnchor() const { return moveAnchor_; }
     // The machine options; then the table takes RangeX and RangeY when they changed.
     void MachineOptions();
+    // Makes the set-orders tool current and opens its dialog; nothing while
+    // the tool is current.
+    void SetOrders();
 
     const CShapeList& Clipboard() const;
 
