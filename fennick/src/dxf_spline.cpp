@@ -49,27 +49,6 @@ double Distance(SplinePoint p, SplinePoint a, SplinePoint b)
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-// A point of span k of a spline without weights (de Boor, no division).
-SplinePoint EvaluatePolynomialSpan(const SplineData& s, std::size_t k, double t)
-{
-    const std::size_t p = static_cast<std::size_t>(s.degree);
-    double x[kMaxDegree + 1], y[kMaxDegree + 1];
-    for (std::size_t j = 0; j <= p; ++j) {
-        x[j] = s.control[k - p + j].x;
-        y[j] = s.control[k - p + j].y;
-    }
-    for (std::size_t r = 1; r <= p; ++r) {
-        for (std::size_t j = p; j >= r; --j) {
-            const std::size_t i = k - p + j;
-            const double span = s.knots[i + p + 1 - r] - s.knots[i];
-            const double a = span > 0.0 ? (t - s.knots[i]) / span : 0.0;
-            x[j] = (1.0 - a) * x[j - 1] + a * x[j];
-            y[j] = (1.0 - a) * y[j - 1] + a * y[j];
-        }
-    }
-    return {x[p], y[p]};
-}
-
 // Most degree evaluated through power coefficients; higher degrees keep
 // de Boor, where the coefficients would cancel badly.
 constexpr int kMaxPowerDegree = 5;
@@ -93,6 +72,14 @@ SplinePoint Blossom(const SplineData& s, std::size_t k, const double* u)
         }
     }
     return {x[p], y[p]};
+}
+
+// A point of span k of a spline without weights: the blossom at t, ..., t.
+SplinePoint EvaluatePolynomialSpan(const SplineData& s, std::size_t k, double t)
+{
+    double u[kMaxDegree];
+    std::fill(u, u + s.degree, t);
+    return Blossom(s, k, u);
 }
 
 // Span k as a polynomial in u = (t - from) / (to - from): coefficients of
