@@ -4,8 +4,7 @@
 #include "dialogs/set_orders_dlg.h"
 
 #include "qm_test/temp_folder.h"
-#include "qtkit/program_locale.h"
-#include "qtkit/screenshot.h"
+#include "dialog_testing/dialog_screenshots.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -53,14 +52,7 @@ public:
 
 TEST(Screenshots, OpenAndSetOrdersDialogsInEnglishAndChinese)
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(app, nullptr);
-    const std::pair<int, const char*> languages[] = {{2, "english"}, {1, "chinese"}};
-    for (const auto& [language, name] : languages) {
-        SCOPED_TRACE(name);
-        CLanguageTable table;
-        ASSERT_TRUE(table.LoadFile(std::string(QM_LANGUAGE_DIR) + "/" + LanguageFileName(language)));
-        SetUpLanguage(*app, language);
+    ForEachScreenshotLanguage(QM_LANGUAGE_DIR, [](const CLanguageTable& table, int, const char* name) {
         qm::test::TempFolder folder;
         std::ofstream(folder.File("drawing.plt")) << "x";
         std::int32_t ifPreview = 1;
@@ -82,25 +74,17 @@ TEST(Screenshots, OpenAndSetOrdersDialogsInEnglishAndChinese)
             Pause(300);
             dialog.selectFile(QString::fromStdString(folder.File("drawing.plt")));
             Pause(500);
-            const QString path = SaveScreenshot(
-                dialog, QStringLiteral("open_dialog_%1_%2").arg(QString::fromLatin1(name), QGuiApplication::platformName()));
-            ASSERT_FALSE(path.isEmpty());
-            EXPECT_GT(QFileInfo(path).size(), 1000);
-            std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+            SaveCheckedScreenshot(dialog, QStringLiteral("open_dialog"), name);
             dialog.reject();
         }
         SampleHost host;
         auto* orders = new CSetOrdersDlg(host, nullptr, &table);
         orders->show();
         Pause(200);
-        const QString path = SaveScreenshot(
-            *orders, QStringLiteral("set_orders_%1_%2").arg(QString::fromLatin1(name), QGuiApplication::platformName()));
-        EXPECT_FALSE(path.isEmpty());
-        std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+        SaveCheckedScreenshot(*orders, QStringLiteral("set_orders"), name);
         orders->CloseForToolSwitch();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    SetUpLanguage(*app, 2);
+    });
 }
 
 } // namespace

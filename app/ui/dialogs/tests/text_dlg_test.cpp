@@ -1,6 +1,7 @@
 // The text dialog offscreen: its list of families, its limits and refusals,
 // the keys of its text field, and its screenshots in English and Chinese.
 #include "dialogs/text_dlg.h"
+#include "dialog_testing/dialog_screenshots.h"
 
 #include "dialog_testing/dialog_driver.h"
 #include "path2d/font_catalog.h"
@@ -293,15 +294,8 @@ TEST_F(TextDlgTest, CancelAndEscapeStoreNothing)
 
 TEST(Screenshots, TextDialogInEnglishAndChinese)
 {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ASSERT_NE(app, nullptr);
     const std::int32_t uiLanguage = g_SysConfig.Language;
-    const std::pair<int, const char*> languages[] = {{2, "english"}, {1, "chinese"}};
-    for (const auto& [language, name] : languages) {
-        SCOPED_TRACE(name);
-        CLanguageTable table;
-        ASSERT_TRUE(table.LoadFile(std::string(QM_LANGUAGE_DIR) + "/" + LanguageFileName(language)));
-        SetUpLanguage(*app, language);
+    ForEachScreenshotLanguage(QM_LANGUAGE_DIR, [](const CLanguageTable& table, int language, const char* name) {
         g_SysConfig.Language = language;
         auto catalog = TestCatalog(FontCatalog::LanguageTag(language));
         ASSERT_TRUE(catalog);
@@ -313,14 +307,9 @@ TEST(Screenshots, TextDialogInEnglishAndChinese)
         QApplication::processEvents();
         std::string text;
         ASSERT_EQ(table.GetDialogText("TextTooLong", text), 1);
-        const QString path =
-            SaveScreenshot(dialog, QStringLiteral("text_dialog_%1_%2").arg(QString::fromLatin1(name), QGuiApplication::platformName()));
-        ASSERT_FALSE(path.isEmpty());
-        EXPECT_GT(QFileInfo(path).size(), 1000);
-        std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+        SaveCheckedScreenshot(dialog, QStringLiteral("text_dialog"), name);
         dialog.reject();
-    }
-    SetUpLanguage(*app, 2);
+    });
     g_SysConfig.Language = uiLanguage;
 }
 

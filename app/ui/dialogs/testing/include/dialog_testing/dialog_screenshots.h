@@ -23,9 +23,10 @@
 
 namespace qm::ui {
 
-using DialogFactory = std::function<std::unique_ptr<QDialog>(const CLanguageTable& table)>;
-
-inline void ShootDialogs(const std::string& languageDir, const std::vector<std::pair<QString, DialogFactory>>& dialogs)
+// Calls shoot(table, language, name) for English (2) and Chinese (1), with
+// that language file loaded and the program set up for it; English after.
+inline void ForEachScreenshotLanguage(const std::string& languageDir,
+                                      const std::function<void(const CLanguageTable&, int, const char*)>& shoot)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
@@ -35,6 +36,27 @@ inline void ShootDialogs(const std::string& languageDir, const std::vector<std::
         CLanguageTable table;
         ASSERT_TRUE(table.LoadFile(languageDir + "/" + LanguageFileName(language)));
         SetUpLanguage(*app, language);
+        shoot(table, language, name);
+    }
+    SetUpLanguage(*app, 2);
+}
+
+// Saves the widget as "<base>_<language>_<platform>.png", checks that the
+// picture holds something and prints its path.
+inline void SaveCheckedScreenshot(QWidget& widget, const QString& base, const char* language, qint64 minBytes = 1000)
+{
+    const QString path = SaveScreenshot(
+        widget, QStringLiteral("%1_%2_%3").arg(base, QString::fromLatin1(language), QGuiApplication::platformName()));
+    ASSERT_FALSE(path.isEmpty()) << base.toStdString();
+    EXPECT_GT(QFileInfo(path).size(), minBytes) << base.toStdString();
+    std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+}
+
+using DialogFactory = std::function<std::unique_ptr<QDialog>(const CLanguageTable& table)>;
+
+inline void ShootDialogs(const std::string& languageDir, const std::vector<std::pair<QString, DialogFactory>>& dialogs)
+{
+    ForEachScreenshotLanguage(languageDir, [&](const CLanguageTable& table, int, const char* name) {
         for (const auto& [dialogName, make] : dialogs) {
             std::unique_ptr<QDialog> dialog = make(table);
             dialog->show();
@@ -42,15 +64,10 @@ inline void ShootDialogs(const std::string& languageDir, const std::vector<std::
             timer.start();
             while (timer.elapsed() < 150)
                 QApplication::processEvents(QEventLoop::AllEvents, 10);
-            const QString path = SaveScreenshot(*dialog, QStringLiteral("%1_%2_%3").arg(dialogName, QString::fromLatin1(name),
-                                                                                      QGuiApplication::platformName()));
-            EXPECT_FALSE(path.isEmpty()) << dialogName.toStdString();
-            EXPECT_GT(QFileInfo(path).size(), 1000) << dialogName.toStdString();
-            std::printf("screenshot: %s\n", path.toLocal8Bit().constData());
+            SaveCheckedScreenshot(*dialog, dialogName, name);
             dialog->done(QDialog::Rejected);
         }
-    }
-    SetUpLanguage(*app, 2);
+    });
 }
 
 } // namespace qm::ui
