@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -75,11 +76,23 @@ bool TakePrefix(const qm::Path& path, std::size_t wanted, qm::Path& prefix)
     return qm::Path::FromArrays(path.Points().first(end), types.first(end), prefix) == qm::PathStatus::Ok;
 }
 
-// The index of the first flattened point after which the outline has run
-// kArrowDistance device units, 0 when it never does; `flat` keeps the
-// flattened points looked at. Flattening keeps each curve to itself, so a flattened
-// prefix starts with the same points as the whole: prefixes of growing
-// length are tried before the whole path.
+// The index of the first point after which the polyline has run
+// kArrowDistance device units, 0 when it never does.
+std::size_t RunStep(std::span<const qm::PointF> p)
+{
+    int run = 0;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        run += std::max(std::abs(static_cast<int>(p[i].x - p[i - 1].x)), std::abs(static_cast<int>(p[i].y - p[i - 1].y)));
+        if (run > kArrowDistance)
+            return i;
+    }
+    return 0;
+}
+
+// RunStep over the flattened outline; `flat` keeps the flattened points
+// looked at. Flattening keeps each curve to itself, so a flattened prefix
+// starts with the same points as the whole: prefixes of growing length are
+// tried before the whole path.
 std::size_t ArrowStep(const qm::Path& devicePath, qm::Path& flat)
 {
     for (std::size_t wanted = 16;; wanted *= 8) {
@@ -87,15 +100,9 @@ std::size_t ArrowStep(const qm::Path& devicePath, qm::Path& flat)
         if (whole)
             flat = devicePath;
         flat.Flatten(kMarkFlatness);
-        const auto p = flat.Points();
-        int run = 0;
-        for (std::size_t i = 1; i < p.size(); ++i) {
-            run += std::max(std::abs(static_cast<int>(p[i].x - p[i - 1].x)), std::abs(static_cast<int>(p[i].y - p[i - 1].y)));
-            if (run > kArrowDistance)
-                return i;
-        }
-        if (whole)
-            return 0;
+        const std::size_t step = RunStep(flat.Points());
+        if (step != 0 || whole)
+            return step;
     }
 }
 
@@ -103,11 +110,14 @@ std::size_t ArrowStep(const qm::Path& devicePath, qm::Path& flat)
 // first step after which the outline has run kArrowDistance device units.
 void DrawDirectionMarks(Canvas& canvas, const qm::Path& devicePath)
 {
+    const auto kinds = devicePath.Types();
+    const bool curved = std::any_of(kinds.begin(), kinds.end(),
+                                    [](std::uint8_t t) { return qm::PointKind(t) == qm::kPointBezier; });
     qm::Path flat;
-    const std::size_t step = ArrowStep(devicePath, flat);
+    const std::size_t step = curved ? ArrowStep(devicePath, flat) : RunStep(devicePath.Points());
     if (step == 0)
         return;
-    const auto p = flat.Points();
+    const auto p = curved ? flat.Points() : devicePath.Points();
     const auto sx = static_cast<float>(static_cast<int>(p[0].x)), sy = static_cast<float>(static_cast<int>(p[0].y));
     canvas.DrawRectangle({sx - 3.0f, sy - 3.0f, 7.0f, 7.0f}, {kBlack, 1.0f}, OpaqueArgb(kStartMarkFill));
 

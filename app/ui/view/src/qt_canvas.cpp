@@ -96,10 +96,14 @@ QtCanvas::QtCanvas(QPainter& painter, BitmapCache& bitmaps, const QRectF& visibl
 
 void QtCanvas::UsePen(const CanvasPen& pen)
 {
-    QPen p(ToQColor(pen.color));
-    p.setWidthF(pen.width <= 1.0f ? 0.0 : pen.width);
-    p.setCosmetic(true);
-    painter_.setPen(p);
+    if (!penBuilt_ || pen != lastPen_) {
+        pen_ = QPen(ToQColor(pen.color));
+        pen_.setWidthF(pen.width <= 1.0f ? 0.0 : pen.width);
+        pen_.setCosmetic(true);
+        lastPen_ = pen;
+        penBuilt_ = true;
+    }
+    painter_.setPen(pen_);
     painter_.setBrush(Qt::NoBrush);
 }
 
@@ -124,7 +128,9 @@ void QtCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
     UsePen(pen);
     const auto points = lines.Points();
     const auto types = lines.Types();
-    QPolygonF figure;
+    QPolygonF& figure = figure_;
+    figure.clear();
+    figure.reserve(static_cast<qsizetype>(points.size()));
     auto finish = [&](bool closed) {
         if (figure.size() == 1)
             painter_.drawPoint(figure.front());

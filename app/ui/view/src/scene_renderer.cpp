@@ -209,7 +209,7 @@ void RenderScene(QPainter& p, const ViewGeometry& g, const SceneInputs& in, Bitm
     const int ox = Round(g.originX), oy = Round(g.originY);
     p.translate(ox, oy);
     if (in.shapes != nullptr && !in.shapes->IsEmpty() && in.shapesShown) {
-        const qm::RectF box = in.shapes->GetBoundsF();
+        const qm::RectF box = in.shapesBox ? *in.shapesBox : in.shapes->GetBoundsF();
         DrawShapes(p, g, in, box, bitmaps, QRectF(clip.translated(-ox, -oy)));
         DrawDatum(p, DatumMarkerPoint(ArrayOutputBox(box, in.array), in.laserHeadPos, in.userOrigin), g.MmPerPixel());
         if (in.selection != nullptr && !in.selection->IsEmpty())
@@ -235,7 +235,8 @@ void RenderSceneImage(QImage& image, const ViewGeometry& g, const SceneInputs& i
     }
     for (const CShape* shape : *in.shapes)
         (void)shape->GetBoundsF();
-    (void)in.shapes->GetBoundsF();
+    SceneInputs bandInputs = in;
+    bandInputs.shapesBox = in.shapes->GetBoundsF();
     std::vector<QImage> parts(static_cast<std::size_t>(bands));
     std::vector<std::thread> threads;
     const int rows = (size.height() + bands - 1) / bands;
@@ -249,7 +250,7 @@ void RenderSceneImage(QImage& image, const ViewGeometry& g, const SceneInputs& i
             QImage& part = parts[static_cast<std::size_t>(i)];
             part = QImage(size, QImage::Format_RGB32);
             QPainter p(&part);
-            RenderScene(p, g, in, bitmaps, QRect(0, top, size.width(), height), false);
+            RenderScene(p, g, bandInputs, bitmaps, QRect(0, top, size.width(), height), false);
         });
     }
     for (std::thread& t : threads)

@@ -7,6 +7,8 @@
 #include "services/canvas.h"
 
 #include <QImage>
+#include <QPen>
+#include <QPolygonF>
 #include <QRectF>
 
 #include <cstdint>
@@ -58,4 +60,9 @@ private:
     QPainter& painter_;
     BitmapCache& bitmaps_;
     QRectF visible_;
+    // Reused from shape to shape: the last pen built and one figure's points.
+    CanvasPen lastPen_{};
+    bool penBuilt_ = false;
+    QPen pen_;
+    QPolygonF figure_;
 };

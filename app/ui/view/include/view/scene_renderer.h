@@ -12,6 +12,8 @@
 #include <QColor>
 #include <QRect>
 
+#include <optional>
+
 class BitmapCache;
 class CSelectShape;
 class CShapeList;
@@ -31,6 +33,8 @@ struct SceneInputs {
     // Whether the surface can invert pixels (raster images); the printer
     // draws the handles in black instead.
     bool invertHandles = true;
+    // The shapes' union bounds when already known (device mm).
+    std::optional<qm::RectF> shapesBox;
 };
 
 // The inputs from the settings and the document's globals.
