@@ -104,7 +104,19 @@ void QtCanvas::UsePen(const CanvasPen& pen)
         penBuilt_ = true;
     }
     painter_.setPen(pen_);
-    painter_.setBrush(Qt::NoBrush);
+}
+
+void QtCanvas::UseFill(ArgbColor fill)
+{
+    if (fill == 0) {
+        painter_.setBrush(noFill_);
+        return;
+    }
+    if (fill != lastFill_) {
+        fill_ = QBrush(ToQColor(fill));
+        lastFill_ = fill;
+    }
+    painter_.setBrush(fill_);
 }
 
 void QtCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
@@ -126,6 +138,7 @@ void QtCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
     }
     const qm::Path& lines = curved ? flat : path;
     UsePen(pen);
+    UseFill(0);
     const auto points = lines.Points();
     const auto types = lines.Types();
     QPolygonF& figure = figure_;
@@ -159,8 +172,7 @@ void QtCanvas::DrawLine(qm::PointF from, qm::PointF to, const CanvasPen& pen)
 void QtCanvas::DrawRectangle(const qm::RectF& rect, const CanvasPen& pen, ArgbColor fill)
 {
     UsePen(pen);
-    if (fill != 0)
-        painter_.setBrush(ToQColor(fill));
+    UseFill(fill);
     painter_.drawRect(QRectF(rect.x, rect.y, rect.width, rect.height));
 }
 

@@ -6,6 +6,7 @@
 
 #include "services/canvas.h"
 
+#include <QBrush>
 #include <QImage>
 #include <QPen>
 #include <QPolygonF>
@@ -56,13 +57,19 @@ public:
 
 private:
     void UsePen(const CanvasPen& pen);
+    // The brush: none for 0, else the colour.
+    void UseFill(ArgbColor fill);
 
     QPainter& painter_;
     BitmapCache& bitmaps_;
     QRectF visible_;
-    // Reused from shape to shape: the last pen built and one figure's points.
+    // Reused from shape to shape: the last pen and fill built, and one
+    // figure's points.
     CanvasPen lastPen_{};
     bool penBuilt_ = false;
     QPen pen_;
+    ArgbColor lastFill_ = 0;
+    QBrush fill_;
+    const QBrush noFill_;
     QPolygonF figure_;
 };
