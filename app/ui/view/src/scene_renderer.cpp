@@ -87,6 +87,20 @@ void DrawTable(QPainter& p, const ViewGeometry& g, const QRect& clip)
     p.drawPolyline(corners, 5);
 }
 
+// A shape's bounds in view pixels, grown by the marks and pens drawn around
+// the outline.
+QRectF CullBox(const qm::RectF& b, double scale)
+{
+    const double margin = 12.0;
+    return {b.x / scale - margin, b.y / scale - margin, b.width / scale + 2 * margin, b.height / scale + 2 * margin};
+}
+
+// The clip in the painter's space once moved to the view origin.
+QRectF VisibleRect(const ViewGeometry& g, const QRect& clip)
+{
+    return QRectF(clip.translated(-Round(g.originX), -Round(g.originY)));
+}
+
 // The drawing; culled by the shapes' cached bounds unless copies are shown.
 void DrawShapes(QPainter& p, const ViewGeometry& g, const SceneInputs& in, const qm::RectF& box, BitmapCache& bitmaps,
                 const QRectF& visible)
@@ -101,25 +115,47 @@ void DrawShapes(QPainter& p, const ViewGeometry& g, const SceneInputs& in, const
         return;
     }
     const double scale = g.MmPerPixel();
-    const double margin = 12.0; // direction marks and pens around the outline, pixels
-    for (const CShape* shape : shapes) {
+    auto draw = [&](const CShape* shape) {
         const qm::RectF b = shape->GetBoundsF();
-        const QRectF px(b.x / scale - margin, b.y / scale - margin, b.width / scale + 2 * margin,
-                        b.height / scale + 2 * margin);
-        if (!px.intersects(visible))
-            continue;
+        if (!CullBox(b, scale).intersects(visible))
+            return;
         if (b.width / scale < kPointSize && b.height / scale < kPointSize && shape->IsShown() != 0) {
             // Too small to show an outline: one pixel in its colour.
             const qm::COLORREF c = shape->IsSelected() != 0 ? qm::Rgb(255, 0, 0) : shape->GetColor();
             p.setPen(QColor(qm::GetRValue(c), qm::GetGValue(c), qm::GetBValue(c)));
             p.drawPoint(QPointF((b.x + b.width / 2) / scale, (b.y + b.height / 2) / scale));
-            continue;
+            return;
         }
         if (in.boundsOnly != 0)
             shape->DrawLeadInOut(canvas);
         else
             shape->Draw(canvas, cx, pitchX, cy, pitchY);
+    };
+    if (in.candidates != nullptr) {
+        for (const CShape* shape : *in.candidates)
+            draw(shape);
+        return;
     }
+    for (const CShape* shape : shapes)
+        draw(shape);
+}
+
+// Each band's shapes worth culling there, found in one pass over the list.
+std::vector<std::vector<const CShape*>> BandCandidates(const CShapeList& shapes, const ViewGeometry& g,
+                                                       const std::vector<QRect>& clips)
+{
+    std::vector<std::vector<const CShape*>> bands(clips.size());
+    std::vector<QRectF> visible;
+    for (const QRect& clip : clips)
+        visible.push_back(VisibleRect(g, clip));
+    const double scale = g.MmPerPixel();
+    for (const CShape* shape : shapes) {
+        const QRectF box = CullBox(shape->GetBoundsF(), scale);
+        for (std::size_t i = 0; i < visible.size(); ++i)
+            if (box.intersects(visible[i]))
+                bands[i].push_back(shape);
+    }
+    return bands;
 }
 
 void DrawHandles(QPainter& p, const CSelectShape& selection, bool invert)
@@ -210,7 +246,7 @@ void RenderScene(QPainter& p, const ViewGeometry& g, const SceneInputs& in, Bitm
     p.translate(ox, oy);
     if (in.shapes != nullptr && !in.shapes->IsEmpty() && in.shapesShown) {
         const qm::RectF box = in.shapesBox ? *in.shapesBox : in.shapes->GetBoundsF();
-        DrawShapes(p, g, in, box, bitmaps, QRectF(clip.translated(-ox, -oy)));
+        DrawShapes(p, g, in, box, bitmaps, VisibleRect(g, clip));
         DrawDatum(p, DatumMarkerPoint(ArrayOutputBox(box, in.array), in.laserHeadPos, in.userOrigin), g.MmPerPixel());
         if (in.selection != nullptr && !in.selection->IsEmpty())
             DrawHandles(p, *in.selection, in.invertHandles);
@@ -233,33 +269,34 @@ void RenderSceneImage(QImage& image, const ViewGeometry& g, const SceneInputs& i
         bitmaps.Prune();
         return;
     }
-    for (const CShape* shape : *in.shapes)
-        (void)shape->GetBoundsF();
+    const int rows = (size.height() + bands - 1) / bands;
+    std::vector<QRect> clips;
+    for (int top = 0; top < size.height(); top += rows)
+        clips.emplace_back(0, top, size.width(), std::min(rows, size.height() - top));
+    // Filled here: the lazy bounds caches are not thread-safe.
+    const std::vector<std::vector<const CShape*>> candidates = BandCandidates(*in.shapes, g, clips);
     SceneInputs bandInputs = in;
     bandInputs.shapesBox = in.shapes->GetBoundsF();
-    std::vector<QImage> parts(static_cast<std::size_t>(bands));
+    std::vector<QImage> parts(clips.size());
     std::vector<std::thread> threads;
-    const int rows = (size.height() + bands - 1) / bands;
-    for (int i = 0; i < bands; ++i) {
+    for (std::size_t i = 0; i < clips.size(); ++i) {
         threads.emplace_back([&, i] {
-            const int top = i * rows, height = std::min(rows, size.height() - top);
-            if (height <= 0)
-                return;
             // A full-size image, unclipped: a clip would change where the
             // raster engine steps a slanted line, so bands would not match.
-            QImage& part = parts[static_cast<std::size_t>(i)];
+            QImage& part = parts[i];
             part = QImage(size, QImage::Format_RGB32);
             QPainter p(&part);
-            RenderScene(p, g, bandInputs, bitmaps, QRect(0, top, size.width(), height), false);
+            SceneInputs mine = bandInputs;
+            mine.candidates = &candidates[i];
+            RenderScene(p, g, mine, bitmaps, clips[i], false);
         });
     }
     for (std::thread& t : threads)
         t.join();
     QPainter p(&image);
-    for (int i = 0; i < bands; ++i)
-        if (!parts[static_cast<std::size_t>(i)].isNull())
-            p.drawImage(QPoint(0, i * rows), parts[static_cast<std::size_t>(i)],
-                        QRect(0, i * rows, size.width(), std::min(rows, size.height() - i * rows)));
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (!parts[i].isNull())
+            p.drawImage(clips[i].topLeft(), parts[i], clips[i]);
 }
 
 SceneScale::SceneScale(const ViewGeometry& geometry) : saved_(g_DrawScale) { g_DrawScale = geometry.MmPerPixel(); }

@@ -13,9 +13,11 @@
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 class BitmapCache;
 class CSelectShape;
+class CShape;
 class CShapeList;
 class QImage;
 class QPainter;
@@ -35,6 +37,9 @@ struct SceneInputs {
     bool invertHandles = true;
     // The shapes' union bounds when already known (device mm).
     std::optional<qm::RectF> shapesBox;
+    // When set, the shapes worth culling here, in list order, in place of
+    // the whole list (not for array copies, which draw the whole list).
+    const std::vector<const CShape*>* candidates = nullptr;
 };
 
 // The inputs from the settings and the document's globals.
