@@ -433,6 +433,10 @@ void CDxfReader::ReadSpline()
         Keep(entity, DXF_SPLINE, nullptr);
         return;
     }
+    // The curve through n fit points has at least n - 1 pieces: a list past
+    // the budget gives up before the interpolation's system is built.
+    if (spline.control.empty() && fit.size() >= 2)
+        NeedSegments(fit.size() - 1);
     const bool fitted = spline.control.empty() &&
                         InterpolateFitPoints(fit, hasTangent[0] ? &tangents[0] : nullptr,
                                              hasTangent[1] ? &tangents[1] : nullptr, spline);

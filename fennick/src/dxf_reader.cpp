@@ -2,6 +2,8 @@
 
 #include "number_text.h"
 
+#include <algorithm>
+
 namespace fennick {
 
 namespace {
@@ -245,6 +247,12 @@ int CDxfReader::LayerOf(std::string_view rawName)
     lastRawLayer_.assign(rawName);
     lastLayer_ = index;
     return index;
+}
+
+void CDxfReader::NeedSegments(std::size_t count) const
+{
+    if (count > maxSegments_ - std::min(segments_, maxSegments_))
+        throw OverBudget{};
 }
 
 void CDxfReader::CountSegments(std::size_t count)

@@ -120,6 +120,8 @@ private:
     double Coordinate(std::string_view value) const;
     OwnedObject ConvertPolylineRecord(std::vector<Vertex>& vertices, bool closed, bool mirrored);
     void CountSegments(std::size_t count);
+    // Gives up when count more segments would pass the budget (nothing counted).
+    void NeedSegments(std::size_t count) const;
     int LayerOf(std::string_view rawName);
 
     DxfPairReader* pairs_ = nullptr;

@@ -528,6 +528,12 @@ TEST(DxfLimits, PassingTheSegmentBudgetGivesNothing)
     const std::string text = EntitiesFile(entities);
     EXPECT_NE(CDxfReader(10).Read(test::Bytes(text)).groups, nullptr);
     EXPECT_EQ(CDxfReader(9).Read(test::Bytes(text)).groups, nullptr);
+    // A spline of 1000 fit points needs at least 999 pieces: refused before it is fitted.
+    Pairs fit{{0, "SPLINE"}, {71, "3"}};
+    for (int i = 0; i < 1000; ++i)
+        fit = fit + Pairs{{11, std::to_string(i)}, {21, std::to_string(i % 2)}};
+    EXPECT_EQ(CDxfReader(500).Read(test::Bytes(EntitiesFile(fit))).groups, nullptr);
+    EXPECT_NE(CDxfReader().Read(test::Bytes(EntitiesFile(fit))).groups, nullptr);
 }
 
 TEST(DxfLimits, TheDrawingMovesToTheOrigin)
