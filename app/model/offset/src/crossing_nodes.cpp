@@ -75,27 +75,43 @@ std::uint32_t OrderKey(float v)
 }
 
 // The boxes with finite coordinates (the others cross nothing) in order of
-// their left ends: a radix sort over the key bytes, lowest first.
+// their left ends, equal ends in index order: a radix sort of key and index
+// pairs over the bytes of the key's distance from the smallest key, lowest
+// byte first, as many bytes as the keys' range needs.
 std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
 {
-    std::vector<Swept> order, other;
-    order.reserve(boxes.size());
+    std::vector<std::uint64_t> keyed, other;
+    keyed.reserve(boxes.size());
+    std::uint32_t lowest = 0xFFFFFFFFu, highest = 0;
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         const SegmentBox& b = boxes[i];
-        if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
-            order.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                             static_cast<float>(b.y1), i});
+        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1)))
+            continue;
+        const std::uint32_t key = OrderKey(static_cast<float>(b.x0));
+        lowest = std::min(lowest, key);
+        highest = std::max(highest, key);
+        keyed.push_back(static_cast<std::uint64_t>(key) << 32 | i);
     }
-    other.resize(order.size());
-    for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t range = keyed.empty() ? 0 : highest - lowest;
+    other.resize(keyed.size());
+    for (int shift = 0; shift < 32 && (range >> shift) != 0; shift += 8) {
+        const auto digit = [&](std::uint64_t k) { return ((static_cast<std::uint32_t>(k >> 32) - lowest) >> shift) & 0xFF; };
         std::array<std::uint32_t, 257> start{};
-        for (const Swept& s : order)
-            ++start[((OrderKey(s.x0) >> shift) & 0xFF) + 1];
+        for (const std::uint64_t k : keyed)
+            ++start[digit(k) + 1];
         for (std::size_t k = 1; k < start.size(); ++k)
             start[k] += start[k - 1];
-        for (const Swept& s : order)
-            other[start[(OrderKey(s.x0) >> shift) & 0xFF]++] = s;
-        order.swap(other);
+        for (const std::uint64_t k : keyed)
+            other[start[digit(k)]++] = k;
+        keyed.swap(other);
+    }
+    std::vector<Swept> order;
+    order.reserve(keyed.size());
+    for (const std::uint64_t k : keyed) {
+        const std::uint32_t i = static_cast<std::uint32_t>(k);
+        const SegmentBox& b = boxes[i];
+        order.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
+                         static_cast<float>(b.y1), i});
     }
     return order;
 }
