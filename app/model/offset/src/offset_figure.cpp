@@ -7,6 +7,7 @@
 #include "shape/shape.h"
 
 #include <memory>
+#include <utility>
 
 namespace offset_detail {
 
@@ -65,7 +66,7 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
 
     std::vector<CShape*> shapes;
     for (qm::Path& piece : WalkCorners(edges, figure.closed, side, arcs, distance, points.front()))
-        shapes.push_back(new CShape(piece));
+        shapes.push_back(new CShape(std::move(piece)));
     shapes = Join(shapes);
     SplitAtCrossings(shapes, side);
 

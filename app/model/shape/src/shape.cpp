@@ -5,6 +5,8 @@
 #include "shape/work_paths.h"
 #include "tressle/engrave_image.h"
 
+#include <utility>
+
 std::atomic<int> g_NextShapeId{1};
 
 namespace {
@@ -18,6 +20,8 @@ std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
 CShape::CShape() : id_(g_NextShapeId++) {}
 
 CShape::CShape(const qm::Path& path) : path_(path), id_(g_NextShapeId++) {}
+
+CShape::CShape(qm::Path&& path) : path_(std::move(path)), id_(g_NextShapeId++) {}
 
 CShape::CShape(const CShape& source) : LayerClient(source), path_(source.path_), id_(g_NextShapeId++) {}
 
