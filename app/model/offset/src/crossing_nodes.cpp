@@ -56,7 +56,7 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
     double e = 0.0;
     for (const auto& o : outlines)
         for (qm::PointF p : o)
-            e = std::max({e, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
+            e = std::max(std::max(e, std::fabs(static_cast<double>(p.x))), std::fabs(static_cast<double>(p.y)));
     return e;
 }
 
@@ -116,9 +116,11 @@ std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
     return order;
 }
 
+// All four sides are compared, with no early way out that the processor
+// would have to guess.
 bool BoxesMeet(const Swept& a, const Swept& b, double margin)
 {
-    return a.x0 <= b.x1 + margin && b.x0 <= a.x1 + margin && a.y0 <= b.y1 + margin && b.y0 <= a.y1 + margin;
+    return (a.x0 <= b.x1 + margin) & (b.x0 <= a.x1 + margin) & (a.y0 <= b.y1 + margin) & (b.y0 <= a.y1 + margin);
 }
 
 class CrossingSearch {
@@ -148,10 +150,13 @@ public:
             const std::uint32_t i = box.index;
             const double right = box.x1 + margin;
             for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= right; ++next) {
-                if (BoxesMeet(box, order[next], margin)) {
-                    const std::uint32_t j = order[next].index;
-                    TestPair(refs_[std::min(i, j)], refs_[std::max(i, j)]);
-                }
+                // Neighbours on one outline, whose boxes always meet, are
+                // left out here rather than by TestPair.
+                const std::uint32_t j = order[next].index;
+                const std::uint32_t low = std::min(i, j), high = std::max(i, j);
+                const bool neighbours = (high - low == 1) & (refs_[high].segment != 0);
+                if (BoxesMeet(box, order[next], margin) & !neighbours)
+                    TestPair(refs_[low], refs_[high]);
             }
         }
         std::sort(found_.begin(), found_.end(), NodeLess);
