@@ -14,17 +14,19 @@ PathStatus Path::Flatten(float flatness)
     auto isCubic = [&](std::size_t i) { return PointKind(types_[i]) == kPointBezier && i + 2 < count; };
     try {
         std::size_t total = 0;
+        bool curved = false;
         for (std::size_t i = 0; i < count;) {
             if (isCubic(i)) {
                 total += detail::CubicPieces(points_[i - 1], points_[i], points_[i + 1], points_[i + 2], f);
+                curved = true;
                 i += 3;
             } else {
                 ++total;
                 ++i;
             }
         }
-        if (total == count)
-            return PathStatus::Ok; // nothing curved
+        if (!curved)
+            return PathStatus::Ok;
         std::vector<PointF> pts;
         std::vector<std::uint8_t> types;
         pts.reserve(total);
