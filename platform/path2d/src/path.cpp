@@ -235,7 +235,9 @@ PathStatus Path::AddPath(const Path& other, bool connect)
 {
     if (other.IsEmpty())
         return PathStatus::Ok;
-    const std::size_t firstEnd = other.Figures().front().count;
+    std::size_t firstEnd = 1;
+    while (firstEnd < other.types_.size() && PointKind(other.types_[firstEnd]) != kPointStart)
+        ++firstEnd;
     const bool join = connect && LastFigureOpen() && !ClosesFigure(other.types_[firstEnd - 1]);
     const Path copy = &other == this ? other : Path();
     const Path& src = &other == this ? copy : other;

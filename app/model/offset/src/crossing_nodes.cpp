@@ -60,10 +60,9 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
     return e;
 }
 
-// A segment's box in floats: its corners are the segment's own float
-// coordinates.
+// A segment's box, its right and lower sides moved out by the margin.
 struct Swept {
-    float x0, y0, x1, y1;
+    double x0, y0, x1, y1;
     std::uint32_t index;
 };
 
@@ -78,7 +77,7 @@ std::uint32_t OrderKey(float v)
 // their left ends, equal ends in index order: a radix sort of key and index
 // pairs over the bytes of the key's distance from the smallest key, lowest
 // byte first, as many bytes as the keys' range needs.
-std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
+std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes, double margin)
 {
     std::vector<std::uint64_t> keyed, other;
     keyed.reserve(boxes.size());
@@ -110,17 +109,16 @@ std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
     for (const std::uint64_t k : keyed) {
         const std::uint32_t i = static_cast<std::uint32_t>(k);
         const SegmentBox& b = boxes[i];
-        order.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                         static_cast<float>(b.y1), i});
+        order.push_back({b.x0, b.y0, b.x1 + margin, b.y1 + margin, i});
     }
     return order;
 }
 
 // All four sides are compared, with no early way out that the processor
 // would have to guess.
-bool BoxesMeet(const Swept& a, const Swept& b, double margin)
+bool BoxesMeet(const Swept& a, const Swept& b)
 {
-    return (a.x0 <= b.x1 + margin) & (b.x0 <= a.x1 + margin) & (a.y0 <= b.y1 + margin) & (b.y0 <= a.y1 + margin);
+    return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
 }
 
 class CrossingSearch {
@@ -144,18 +142,17 @@ public:
         // Sweep along x: the segments in order of their left ends, each
         // tried against those whose left ends come before its right end.
         const double margin = 1e-6 * (1.0 + Extent(outlines_));
-        const std::vector<Swept> order = SortedByLeftEnd(boxes_);
+        const std::vector<Swept> order = SortedByLeftEnd(boxes_, margin);
         for (std::size_t at = 0; at < order.size(); ++at) {
             const Swept box = order[at];
             const std::uint32_t i = box.index;
-            const double right = box.x1 + margin;
-            for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= right; ++next) {
+            for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= box.x1; ++next) {
                 // Neighbours on one outline, whose boxes always meet, are
                 // left out here rather than by TestPair.
                 const std::uint32_t j = order[next].index;
                 const std::uint32_t low = std::min(i, j), high = std::max(i, j);
                 const bool neighbours = (high - low == 1) & (refs_[high].segment != 0);
-                if (BoxesMeet(box, order[next], margin) & !neighbours)
+                if (BoxesMeet(box, order[next]) & !neighbours)
                     TestPair(refs_[low], refs_[high]);
             }
         }
