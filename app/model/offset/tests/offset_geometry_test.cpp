@@ -1,4 +1,5 @@
 // The segment rules the corner walk and the crossing cut rest on.
+#include "../src/offset_lines_p.h"
 #include "offset/offset_geometry.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,45 @@ TEST(OffsetGeometry, MeetingOfOffsetLines)
         EXPECT_EQ(m.onA, c.onA) << c.name;
         EXPECT_EQ(m.onB, c.onB) << c.name;
     }
+}
+
+TEST(OffsetGeometry, CornerAfterASegmentShortenedToAPoint)
+{
+    // B's line crosses A's at (1.5, 0), 30 degrees up: an outer corner,
+    // beyond A and before B. A was shortened by the corner before it.
+    const qm::PointF dir{0.866025f, 0.5f};
+    const SegmentF b{{1.5f + 0.2f * dir.x, 0.2f * dir.y}, {1.5f + dir.x, dir.y}};
+    const offset_detail::OffsetEdge sourceB{b, {1.5f + dir.x, dir.y - 1}, {1.5f + 0.2f * dir.x, 0.2f * dir.y - 1}};
+    const offset_detail::OffsetEdge sourceA{{{0, 0}, {1, 0}}, {1, -1}, {0, -1}};
+    struct Case {
+        const char* name;
+        SegmentF a;
+        offset_detail::OffsetEdge sourceB;
+        qm::PointF point;
+        int onA, onB;
+    };
+    const Case cases[] = {
+        // IntersectOffsetLines takes them as parallel and cuts the corner
+        // at the middle of A's end and B's start.
+        {"nearly a point", {{0.99999f, 0}, {1, 0}}, sourceB, {1.5f, 0}, 1, -1},
+        // Its position on A would read -1: a fold-back.
+        {"a point", {{1, 0}, {1, 0}}, sourceB, {1.5f, 0}, 1, -1},
+        // Parallel sources: the middle stays.
+        {"parallel sources", {{1, 0}, {1, 0}}, {b, {3, -1}, {2, -1}}, IntersectOffsetLines({{1, 0}, {1, 0}}, b).point, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const LineMeeting m = offset_detail::MeetOffsetLines(c.a, b, sourceA, c.sourceB);
+        EXPECT_NEAR(m.point.x, c.point.x, 1e-5) << c.name;
+        EXPECT_NEAR(m.point.y, c.point.y, 1e-5) << c.name;
+        EXPECT_EQ(m.onA, c.onA) << c.name;
+        EXPECT_EQ(m.onB, c.onB) << c.name;
+    }
+    // Segments of their own length keep the rule as it stands.
+    const SegmentF a{{0, 0}, {1, 0}};
+    const LineMeeting plain = IntersectOffsetLines(a, b), m = offset_detail::MeetOffsetLines(a, b, sourceA, sourceB);
+    EXPECT_EQ(m.point, plain.point);
+    EXPECT_EQ(m.onA, plain.onA);
+    EXPECT_EQ(m.onB, plain.onB);
 }
 
 TEST(OffsetGeometry, PositionsAndParametersOnTheDominantAxis)
