@@ -1,8 +1,11 @@
 // The segment rules the corner walk and the crossing cut rest on.
+#include "../src/coincident_points_p.h"
 #include "../src/offset_lines_p.h"
 #include "offset/offset_geometry.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -68,6 +71,29 @@ TEST(OffsetGeometry, CornerAfterASegmentShortenedToAPoint)
     EXPECT_EQ(m.point, plain.point);
     EXPECT_EQ(m.onA, plain.onA);
     EXPECT_EQ(m.onB, plain.onB);
+}
+
+TEST(OffsetGeometry, CoincidentPointsOfACrossingOutline)
+{
+    using Points = std::vector<qm::PointF>;
+    const qm::PointF a{1, 1}, b{5, 1}, e{5, 4};
+    struct Case {
+        const char* name;
+        Points in, out;
+    };
+    const Case cases[] = {
+        {"a seam inside", {a, b, {5.0000005f, 1}, e}, {a, b, e}},
+        {"the last point stays", {a, b, e, {5, 4.0005f}}, {a, b, {5, 4.0005f}}},
+        {"first and last stay", {a, {1.0005f, 1}, {1.0009f, 1}}, {a, {1.0009f, 1}}},
+        {"near on both axes", {a, {1.0009f, 0.9991f}, b}, {a, b}},
+        {"further apart stay", {a, {1.002f, 1}, b}, {a, {1.002f, 1}, b}},
+        {"two points stay", {a, {1, 1.0001f}}, {a, {1, 1.0001f}}},
+    };
+    for (const Case& c : cases) {
+        Points p = c.in;
+        offset_detail::RemoveCoincidentPoints(p, 0.001f);
+        EXPECT_EQ(p, c.out) << c.name;
+    }
 }
 
 TEST(OffsetGeometry, PositionsAndParametersOnTheDominantAxis)
