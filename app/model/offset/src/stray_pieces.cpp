@@ -86,10 +86,10 @@ bool SegmentsTooClose::operator()(std::span<const qm::PointF> points) const
     const double limit = limit_, limit2 = limit * limit;
     for (std::size_t k = 1; k < points.size(); ++k) {
         const qm::PointF a = points[k - 1], b = points[k];
-        // Long segments are asked about in parts of about the limit, so
-        // that each box stays small.
+        // Long segments are asked about in parts of about the limit (64 at
+        // the most), so that each box stays small.
         const double len = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
-        const int parts = std::clamp(static_cast<int>(len / limit), 1, 1 << 16);
+        const int parts = static_cast<int>(std::clamp(len / limit, 1.0, 64.0));
         for (int i = 0; i < parts; ++i) {
             const double t0 = static_cast<double>(i) / parts, t1 = static_cast<double>(i + 1) / parts;
             const double x0 = a.x + (b.x - a.x) * t0, y0 = a.y + (b.y - a.y) * t0;
