@@ -1,5 +1,7 @@
 #include "offset/crossings.h"
 
+#include "coincident_points_p.h"
+
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 constexpr float kCrossingFlatness = 0.001f;
 constexpr double kCrossingDuplicate = 0.01;
+constexpr float kCoincident = 0.001f; // as crossings at an outline's first point
 
 // The kept stretches of one outline, walking its nodes in order. Each is a
 // polyline from its cut through the outline's points to its end.
@@ -67,7 +70,8 @@ void SplitAtCrossings(std::vector<CShape*>& shapes, int side)
     outlines.reserve(shapes.size());
     for (const CShape* s : shapes)
         outlines.push_back(CrossingPoints(s->GetPath(), s->IsClosed() != 0));
-    const std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side);
+    std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side);
+    offset_detail::SettleTouchingCrossings(outlines, nodes, side, kCoincident);
     if (shapes.size() == 1 && nodes.empty())
         return;
 
