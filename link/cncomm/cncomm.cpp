@@ -156,10 +156,10 @@ bool CnComm::Received(int events)
     return !lost_;
 }
 
-void CnComm::TakeReadTurn()
+void CnComm::TakeReadTurn(bool take_queued)
 {
     turn_.take();
-    if (!IsOpen())
+    if (!take_queued || !IsOpen())
         return;
     for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks; ++chunk) {
         const int events = WaitReady(port_.fd(), wake_fd_, std::chrono::steady_clock::now());

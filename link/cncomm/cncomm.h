@@ -58,9 +58,9 @@ public:
     void Interrupt();
 
     // The sender's side of the read turn: TakeReadTurn receives what is
-    // queued already; ReceiveUntil receives until done(), the deadline,
-    // Interrupt or the device's loss.
-    void TakeReadTurn();
+    // queued already when asked; ReceiveUntil receives until done(), the
+    // deadline, Interrupt or the device's loss.
+    void TakeReadTurn(bool take_queued);
     void ReceiveUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done);
     void GiveReadTurn();
 
