@@ -44,7 +44,7 @@ void GetStateOverPty(benchmark::State& state, double bytes_per_second)
         state.SkipWithError("cannot open the simulated controller");
     } else {
         unsigned char s = 0;
-        qm::bench::CallerCpu cpu(state, "caller_us", 1e6);
+        qm::bench::CallerCpu cpu(state, "us", 1e6);
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             if (QMXGetState(handle, &s) != 0) {
@@ -121,7 +121,7 @@ void RawPingPongOverPty(benchmark::State& state, double bytes_per_second)
     });
     std::array<std::uint8_t, 10> request{};
     std::array<std::uint8_t, 64> in{};
-    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "caller_us", 1e6);
+    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "us", 1e6);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         (void)!::write(slave, request.data(), request.size());

@@ -66,7 +66,7 @@ void BM_DownloadOneMiBOverPty(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> program(kMiB, 0x5A);
-    qm::bench::CallerCpu cpu(state, "caller_ms", 1e3);
+    qm::bench::CallerCpu cpu(state, "ms", 1e3);
     for (auto _ : state) {
         if (QMXDownMemBinProgram(link.handle, program.data(), kMiB, "job1") != 0) {
             state.SkipWithError("download failed");
@@ -86,7 +86,7 @@ void BM_UploadOneMiBOverPty(benchmark::State& state)
     }
     link.store.add_program("job1", sim::Bytes(kMiB, 0xA5));
     std::vector<std::uint8_t> buffer(kMiB);
-    qm::bench::CallerCpu cpu(state, "caller_ms", 1e3);
+    qm::bench::CallerCpu cpu(state, "ms", 1e3);
     for (auto _ : state) {
         std::uint32_t size = 0;
         if (QMXUpProgramToMem(link.handle, buffer.data(), kMiB, "job1", &size) != 0 || size != kMiB) {
@@ -126,7 +126,7 @@ void BM_RawBlockPingPongOverPty(benchmark::State& state)
     });
     const std::vector<std::uint8_t> request(out_size, 0x22);
     std::vector<std::uint8_t> in(8192);
-    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "caller_ms", 1e3);
+    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "ms", 1e3);
     for (auto _ : state) {
         for (std::size_t block = 0; block < kBlocksPerMiB; ++block) {
             (void)!::write(slave, request.data(), request.size());

@@ -34,7 +34,7 @@ enum class QueuedBytes {
     // it from a stray one.
     ReadFirst,
     // Parsed with the reply: a function-70 reply is told by its command code
-    // and a sequence number that no frame sent before the request can carry.
+    // and its sequence number, which no reply to an earlier request carries.
     WithReply,
 };
 
