@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/serial_port.h"
+#include "port_wait.h"
 #include "read_turn.h"
 
 namespace zentrac {
@@ -90,6 +91,7 @@ private:
     qm::SerialPort port_;
     const bool start_watch_on_open_;
     int wake_fd_ = -1;
+    PortWait reply_wait_;
     ReadTurn turn_;
     std::thread watch_;
     std::atomic<bool> watching_{false};
