@@ -1,5 +1,6 @@
 #include "port_wait.h"
 
+#include <poll.h>
 #include <sys/epoll.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include "read_turn.h"
 
 namespace zentrac {
+
+// The port's events are handed on as poll events.
+static_assert(EPOLLIN == POLLIN && EPOLLHUP == POLLHUP && EPOLLERR == POLLERR);
 
 PortWait::PortWait(int stop_fd) : epoll_fd_(::epoll_create1(EPOLL_CLOEXEC)), stop_fd_(stop_fd)
 {

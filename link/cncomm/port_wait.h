@@ -1,6 +1,6 @@
 // The sender's wait on a serial port for its reply: one epoll set that holds
-// the port and the wake-up descriptor, so that a wait registers nothing on
-// either of them and takes one call, however many replies follow.
+// the port and the wake-up descriptor, built once per open, so that a wait
+// is one call that registers nothing on either of them.
 #pragma once
 
 #include <chrono>
