@@ -4,7 +4,6 @@
 #include <sys/epoll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -55,9 +54,7 @@ int PortWait::wait(std::chrono::steady_clock::time_point deadline) const
     if (!port_in_set_)
         return WaitReady(port_fd_, stop_fd_, deadline);
     for (;;) {
-        const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        const timespec limit{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        const timespec limit = TimeLeft(deadline);
         epoll_event events[2]{};
         const int n = ::epoll_pwait2(epoll_fd_, events, 2, &limit, nullptr);
         if (n < 0 && errno == EINTR)
