@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <optional>
 #include <thread>
 
+#include "caller_cpu.h"
 #include "link_seams.h"
 #include "modbus_crc.h"
 #include "modbus_engine.h"
@@ -29,6 +31,7 @@ void BM_GetStateOverTcp(benchmark::State& state)
         return;
     }
     unsigned char s = 0;
+    qm::bench::CallerCpu cpu(state, "us", 1e6);
     for (auto _ : state) {
         if (QMXGetState(handle, &s) != 0) {
             state.SkipWithError("exchange failed");
@@ -67,6 +70,7 @@ void BM_RawPingPongOverTcp(benchmark::State& state)
     qm::set_no_delay(client.get());
     const auto request = sim::from_hex("08 46 06 00 E8 03 01 00 A2 3F");
     std::array<std::uint8_t, 64> in{};
+    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "us", 1e6);
     for (auto _ : state) {
         qm::send_all(client.get(), request.data(), request.size());
         std::size_t got = 0;
@@ -79,6 +83,7 @@ void BM_RawPingPongOverTcp(benchmark::State& state)
         benchmark::DoNotOptimize(in);
     }
     state.SetItemsProcessed(state.iterations());
+    cpu.reset();
     client.reset();
     peer.join();
 }

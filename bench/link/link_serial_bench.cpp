@@ -12,12 +12,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "bench_terminals.h"
+#include "caller_cpu.h"
 #include "sim_controller.h"
 #include "sim_pty.h"
 #include "zentrac/zentrac.h"
@@ -42,6 +44,7 @@ void GetStateOverPty(benchmark::State& state, double bytes_per_second)
         state.SkipWithError("cannot open the simulated controller");
     } else {
         unsigned char s = 0;
+        qm::bench::CallerCpu cpu(state, "us", 1e6);
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             if (QMXGetState(handle, &s) != 0) {
@@ -118,6 +121,7 @@ void RawPingPongOverPty(benchmark::State& state, double bytes_per_second)
     });
     std::array<std::uint8_t, 10> request{};
     std::array<std::uint8_t, 64> in{};
+    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "us", 1e6);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         (void)!::write(slave, request.data(), request.size());
@@ -134,6 +138,7 @@ void RawPingPongOverPty(benchmark::State& state, double bytes_per_second)
     if (bytes_per_second > 0 && state.iterations() > 0)
         state.counters["of_wire"] = spent.count() / static_cast<double>(state.iterations()) /
                                     (1000.0 * kRoundTripBytes / bytes_per_second);
+    cpu.reset();
     request.fill(0xEE);
     (void)!::write(slave, request.data(), request.size());
     peer.join();

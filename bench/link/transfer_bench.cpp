@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "link_seams.h"
+#include "caller_cpu.h"
 #include "platform/tcp_socket.h"
 #include "sim_controller.h"
 #include "sim_store.h"
@@ -55,6 +57,7 @@ void BM_DownloadOneMiB(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> program(kMiB, 0x5A);
+    qm::bench::CallerCpu cpu(state, "ms", 1e3);
     for (auto _ : state) {
         if (QMXDownMemBinProgram(link.handle, program.data(), kMiB, "job1") != 0) {
             state.SkipWithError("download failed");
@@ -76,6 +79,7 @@ void BM_UploadOneMiB(benchmark::State& state)
     }
     link.store.add_program("job1", sim::Bytes(kMiB, 0xA5));
     std::vector<std::uint8_t> buffer(kMiB);
+    qm::bench::CallerCpu cpu(state, "ms", 1e3);
     for (auto _ : state) {
         std::uint32_t size = 0;
         if (QMXUpProgramToMem(link.handle, buffer.data(), kMiB, "job1", &size) != 0 || size != kMiB) {
@@ -114,6 +118,7 @@ void BM_RawBlockPingPong(benchmark::State& state)
     qm::set_no_delay(client.get());
     const std::vector<std::uint8_t> request(out_size, 0x22);
     std::vector<std::uint8_t> in(8192);
+    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "ms", 1e3);
     for (auto _ : state) {
         for (std::size_t block = 0; block < kBlocksPerMiB; ++block) {
             qm::send_all(client.get(), request.data(), request.size());
@@ -126,6 +131,7 @@ void BM_RawBlockPingPong(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMiB));
+    cpu.reset();
     client.reset();
     peer.join();
 }

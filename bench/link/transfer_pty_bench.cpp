@@ -13,10 +13,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "bench_terminals.h"
+#include "caller_cpu.h"
 #include "sim_controller.h"
 #include "sim_pty.h"
 #include "sim_store.h"
@@ -64,6 +66,7 @@ void BM_DownloadOneMiBOverPty(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> program(kMiB, 0x5A);
+    qm::bench::CallerCpu cpu(state, "ms", 1e3);
     for (auto _ : state) {
         if (QMXDownMemBinProgram(link.handle, program.data(), kMiB, "job1") != 0) {
             state.SkipWithError("download failed");
@@ -83,6 +86,7 @@ void BM_UploadOneMiBOverPty(benchmark::State& state)
     }
     link.store.add_program("job1", sim::Bytes(kMiB, 0xA5));
     std::vector<std::uint8_t> buffer(kMiB);
+    qm::bench::CallerCpu cpu(state, "ms", 1e3);
     for (auto _ : state) {
         std::uint32_t size = 0;
         if (QMXUpProgramToMem(link.handle, buffer.data(), kMiB, "job1", &size) != 0 || size != kMiB) {
@@ -122,6 +126,7 @@ void BM_RawBlockPingPongOverPty(benchmark::State& state)
     });
     const std::vector<std::uint8_t> request(out_size, 0x22);
     std::vector<std::uint8_t> in(8192);
+    std::optional<qm::bench::CallerCpu> cpu(std::in_place, state, "ms", 1e3);
     for (auto _ : state) {
         for (std::size_t block = 0; block < kBlocksPerMiB; ++block) {
             (void)!::write(slave, request.data(), request.size());
@@ -134,6 +139,7 @@ void BM_RawBlockPingPongOverPty(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMiB));
+    cpu.reset();
     const std::uint8_t stop = 0xEE;
     (void)!::write(slave, &stop, 1);
     peer.join();

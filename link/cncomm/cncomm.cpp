@@ -12,7 +12,8 @@
 namespace zentrac {
 
 CnComm::CnComm(bool start_watch_on_open)
-    : start_watch_on_open_(start_watch_on_open), wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : start_watch_on_open_(start_watch_on_open), wake_fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      reply_wait_(wake_fd_)
 {
 }
 
@@ -42,6 +43,7 @@ bool CnComm::Open(int port)
         return false;
     }
     lost_ = false;
+    reply_wait_.watch(port_.fd());
     OnOpened();
     if (start_watch_on_open_ && !BeginWatch()) {
         Close();
@@ -66,6 +68,7 @@ void CnComm::Close()
     if (!IsOpen())
         return;
     EndWatch();
+    reply_wait_.forget();
     port_.close();
 }
 
@@ -156,10 +159,10 @@ bool CnComm::Received(int events)
     return !lost_;
 }
 
-void CnComm::TakeReadTurn()
+void CnComm::TakeReadTurn(bool take_queued)
 {
     turn_.take();
-    if (!IsOpen())
+    if (!take_queued || !IsOpen())
         return;
     for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks; ++chunk) {
         const int events = WaitReady(port_.fd(), wake_fd_, std::chrono::steady_clock::now());
@@ -173,7 +176,7 @@ void CnComm::ReceiveUntil(std::chrono::steady_clock::time_point deadline, const 
     if (!IsOpen())
         return;
     while (!done() && !lost_) {
-        const int events = WaitReady(port_.fd(), wake_fd_, deadline);
+        const int events = reply_wait_.wait(deadline);
         if (events <= 0 || !Received(events))
             return;
     }

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/serial_port.h"
+#include "port_wait.h"
 #include "read_turn.h"
 
 namespace zentrac {
@@ -58,9 +59,9 @@ public:
     void Interrupt();
 
     // The sender's side of the read turn: TakeReadTurn receives what is
-    // queued already; ReceiveUntil receives until done(), the deadline,
-    // Interrupt or the device's loss.
-    void TakeReadTurn();
+    // queued already when asked; ReceiveUntil receives until done(), the
+    // deadline, Interrupt or the device's loss.
+    void TakeReadTurn(bool take_queued);
     void ReceiveUntil(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done);
     void GiveReadTurn();
 
@@ -90,6 +91,7 @@ private:
     qm::SerialPort port_;
     const bool start_watch_on_open_;
     int wake_fd_ = -1;
+    PortWait reply_wait_;
     ReadTurn turn_;
     std::thread watch_;
     std::atomic<bool> watching_{false};

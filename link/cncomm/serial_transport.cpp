@@ -53,10 +53,10 @@ void SerialTransport::interrupt()
         comm_->Interrupt();
 }
 
-void SerialTransport::begin_reply_wait()
+void SerialTransport::begin_reply_wait(bool take_queued)
 {
     if (comm_)
-        comm_->TakeReadTurn();
+        comm_->TakeReadTurn(take_queued);
 }
 
 void SerialTransport::read_reply_until(std::chrono::steady_clock::time_point deadline,

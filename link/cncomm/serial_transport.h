@@ -26,7 +26,7 @@ public:
     int check_present() override;
     void interrupt() override;
     void close() override;
-    void begin_reply_wait() override;
+    void begin_reply_wait(bool take_queued) override;
     void read_reply_until(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done) override;
     void end_reply_wait() override;
 

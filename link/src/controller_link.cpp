@@ -230,9 +230,9 @@ void ControllerLink::on_controller_message(std::span<const std::uint8_t> /*messa
     // Function-71 messages are received and ignored.
 }
 
-void ControllerLink::begin_reply_wait()
+void ControllerLink::begin_reply_wait(QueuedBytes queued)
 {
-    transport_->begin_reply_wait();
+    transport_->begin_reply_wait(queued == QueuedBytes::ReadFirst);
 }
 
 void ControllerLink::read_reply_until(std::chrono::steady_clock::time_point deadline,

@@ -76,7 +76,7 @@ private:
     int send_frame(std::span<const std::uint8_t> frame) override;
     std::uint32_t now_ms() override;
     void on_controller_message(std::span<const std::uint8_t> message) override;
-    void begin_reply_wait() override;
+    void begin_reply_wait(QueuedBytes queued) override;
     void read_reply_until(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done) override;
     void end_reply_wait() override;
     void on_stream_start() override;

@@ -45,8 +45,8 @@ public:
     // later sends fail; may run while another thread sends.
     virtual void interrupt() = 0;
     // Before a request is armed: the sender takes the stream from the
-    // receive thread and delivers what is already queued.
-    virtual void begin_reply_wait() {}
+    // receive thread and, when asked, delivers what is already queued.
+    virtual void begin_reply_wait(bool /*take_queued*/) {}
     // Reads and delivers on the sender's thread until done(), the deadline,
     // an interrupt or the end of the stream.
     virtual void read_reply_until(std::chrono::steady_clock::time_point /*deadline*/,

@@ -130,7 +130,7 @@ int ModbusEngine::transact70(std::span<const std::uint8_t> message, ReplyMessage
     int rc = build_frame(message, true);
     if (rc != kEngineOk)
         return rc;
-    ReplyWaitScope scope(host_);
+    ReplyWaitScope scope(host_, QueuedBytes::WithReply);
     std::unique_lock lock(mutex_);
     complete_ = false;
     waiting_ = true;

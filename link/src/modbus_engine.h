@@ -27,6 +27,17 @@ namespace zentrac {
 // The message sequence counter shared by every link of the process.
 extern std::atomic<std::uint16_t> g_MessageSequence;
 
+// What a reply wait does with bytes that came in before its request.
+enum class QueuedBytes {
+    // Parsed before the request is armed, so no frame among them can pass
+    // for its reply: a standard function's reply carries nothing that tells
+    // it from a stray one.
+    ReadFirst,
+    // Parsed with the reply: a function-70 reply is told by its command code
+    // and its sequence number, which no reply to an earlier request carries.
+    WithReply,
+};
+
 // What the engine needs from the link that owns it.
 class EngineHost {
 public:
@@ -40,7 +51,7 @@ public:
     // read until done() or the deadline once it is sent, end when the
     // transaction is over. A host that reads on a thread of its own keeps
     // these empty and feeds the engine from there.
-    virtual void begin_reply_wait() {}
+    virtual void begin_reply_wait(QueuedBytes /*queued*/) {}
     virtual void read_reply_until(std::chrono::steady_clock::time_point /*deadline*/,
                                   const std::function<bool()>& /*done*/)
     {
@@ -54,7 +65,7 @@ protected:
 // The host's reply wait for one transaction.
 class ReplyWaitScope {
 public:
-    explicit ReplyWaitScope(EngineHost& host) : host_(host) { host_.begin_reply_wait(); }
+    ReplyWaitScope(EngineHost& host, QueuedBytes queued) : host_(host) { host_.begin_reply_wait(queued); }
     ~ReplyWaitScope() { host_.end_reply_wait(); }
     ReplyWaitScope(const ReplyWaitScope&) = delete;
     ReplyWaitScope& operator=(const ReplyWaitScope&) = delete;

@@ -68,7 +68,7 @@ int ModbusEngine::transact_standard(std::span<const std::uint8_t> request, Reply
     std::memcpy(transmit_.data(), request.data(), request.size());
     AppendModbusCrc(transmit_, request.size());
     transmit_size_ = request.size() + 2;
-    ReplyWaitScope scope(host_);
+    ReplyWaitScope scope(host_, QueuedBytes::ReadFirst);
     std::unique_lock lock(mutex_);
     complete_ = false;
     waiting_ = true;

@@ -99,14 +99,19 @@ void ReadTurn::give_back()
     held_ = false;
 }
 
+timespec TimeLeft(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
 int WaitReady(int fd, int stop_fd, std::chrono::steady_clock::time_point deadline)
 {
     pollfd fds[2] = {{fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
     const nfds_t count = stop_fd >= 0 ? 2 : 1;
     for (;;) {
-        const auto left = std::max(deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero());
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-        const timespec limit{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+        const timespec limit = TimeLeft(deadline);
         const int rc = ::ppoll(fds, count, &limit, nullptr);
         if (rc < 0 && errno == EINTR)
             continue;

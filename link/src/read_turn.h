@@ -14,6 +14,7 @@
 #pragma once
 
 #include <poll.h>
+#include <time.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -74,6 +75,9 @@ private:
     bool polling_ = false;
     std::uint64_t takes_ = 0;
 };
+
+// The time from now to deadline, none once it has passed.
+timespec TimeLeft(std::chrono::steady_clock::time_point deadline);
 
 // Waits until fd is ready, at most until deadline (a deadline passed polls
 // once): its poll events (POLLIN when bytes are queued, POLLHUP or POLLERR

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <array>
 #include <cerrno>
@@ -11,6 +12,24 @@
 #include "zentrac/zentrac.h"
 
 namespace zentrac {
+namespace {
+
+// A receive time-out runs on the kernel's timer wheel: it counts in ticks
+// (up to 10 ms) and may end up to an eighth of its length late. So a
+// blocking receive waits at most seven eighths of the time left, less a
+// margin, and the rest is polled, which keeps the deadline exact. The
+// time-out moves in whole steps, so that one value set on the socket
+// serves every request of a constant reply time-out.
+constexpr std::chrono::milliseconds kTimeoutMargin{20};
+constexpr std::chrono::milliseconds kTimeoutStep{10};
+
+std::chrono::milliseconds blocking_part(std::chrono::milliseconds left)
+{
+    const std::chrono::milliseconds part = (left - kTimeoutMargin) * 7 / 8;
+    return part - part % kTimeoutStep;
+}
+
+} // namespace
 
 TcpTransport::TcpTransport(std::string host, std::uint16_t port,
                            std::chrono::milliseconds connect_limit)
@@ -38,6 +57,7 @@ int TcpTransport::open(ByteSink& sink)
         return LINK_ERR_TCP_CONNECT;
     }
     qm::set_no_delay(socket_.get());
+    receive_timeout_ = std::chrono::milliseconds(0);
     sink.on_stream_start();
     sink_ = &sink;
     turn_.restart();
@@ -87,12 +107,13 @@ long TcpTransport::read_queued()
     }
 }
 
-// Bytes that came in before the request are read now, as the receive
-// thread would have read them, so that they never pass for its reply.
-void TcpTransport::begin_reply_wait()
+// Bytes that came in before the request are read now when asked, as the
+// receive thread would have read them, so that they never pass for its
+// reply.
+void TcpTransport::begin_reply_wait(bool take_queued)
 {
     turn_.take();
-    if (!socket_.valid() || sink_ == nullptr)
+    if (!take_queued || !socket_.valid() || sink_ == nullptr)
         return;
     for (int chunk = 0; chunk < ReadTurn::kMaxQueuedChunks && read_queued() > 0; ++chunk) {
     }
@@ -103,10 +124,40 @@ void TcpTransport::read_reply_until(std::chrono::steady_clock::time_point deadli
 {
     if (!socket_.valid() || sink_ == nullptr)
         return;
-    while (!done()) {
-        if (WaitReady(socket_.get(), -1, deadline) <= 0 || read_queued() < 0)
+    for (bool first = true; !done(); first = false) {
+        if (receive_before(deadline, first) < 0)
             return;
     }
+}
+
+long TcpTransport::receive_before(std::chrono::steady_clock::time_point deadline, bool first)
+{
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::floor<milliseconds>(deadline - std::chrono::steady_clock::now());
+    const milliseconds wait = blocking_part(left);
+    bool blocking = left >= 2 * kTimeoutMargin;
+    if (blocking && wait != receive_timeout_)
+        blocking = first ? set_receive_timeout(wait) : receive_timeout_.count() > 0 && receive_timeout_ < wait;
+    if (!blocking) {
+        if (WaitReady(socket_.get(), -1, deadline) <= 0)
+            return -1;
+        return read_queued();
+    }
+    const long n = ::recv(socket_.get(), sender_buffer_.data(), sender_buffer_.size(), 0);
+    if (n > 0) {
+        sink_->on_bytes({sender_buffer_.data(), static_cast<std::size_t>(n)});
+        return n;
+    }
+    return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
+}
+
+bool TcpTransport::set_receive_timeout(std::chrono::milliseconds limit)
+{
+    const timeval tv{static_cast<time_t>(limit.count() / 1000), static_cast<suseconds_t>(limit.count() % 1000 * 1000)};
+    if (::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return false;
+    receive_timeout_ = limit;
+    return true;
 }
 
 void TcpTransport::end_reply_wait()

@@ -1,5 +1,6 @@
 // TCP transport: RTU frames over one stream to the controller, no Modbus TCP
-// header. A sender waiting for its reply reads the socket itself; between
+// header. A sender waiting for its reply reads the socket itself, in a
+// blocking receive that the socket's receive time-out bounds; between
 // requests a receive thread feeds the parser (read_turn.h).
 #pragma once
 
@@ -27,7 +28,7 @@ public:
     bool wants_keep_alive() const override { return true; }
     void interrupt() override;
     void close() override;
-    void begin_reply_wait() override;
+    void begin_reply_wait(bool take_queued) override;
     void read_reply_until(std::chrono::steady_clock::time_point deadline, const std::function<bool()>& done) override;
     void end_reply_wait() override;
 
@@ -40,6 +41,15 @@ private:
     // hands it to the sink: its size, 0 when nothing is queued, -1 once the
     // stream has ended or failed.
     long read_queued();
+    // Receives on the sender's thread until bytes come or the deadline
+    // draws near, then polls the rest of the time: its size, 0 when nothing
+    // came yet, -1 at the deadline or once the stream has ended or failed.
+    // The first receive of a reply wait may set a new receive time-out;
+    // later ones use the one set when it ends in time, else poll.
+    long receive_before(std::chrono::steady_clock::time_point deadline, bool first);
+    // The receive time-out of the sender's blocking receive; false when the
+    // socket refuses it.
+    bool set_receive_timeout(std::chrono::milliseconds limit);
 
     ByteSink* sink_ = nullptr;
     ReadTurn turn_;
@@ -48,6 +58,7 @@ private:
     std::uint16_t port_;
     std::chrono::milliseconds connect_limit_;
     qm::UniqueFd socket_;
+    std::chrono::milliseconds receive_timeout_{0}; // 0: none set on socket_
     std::thread receiver_;
     std::atomic<bool> receiving_{false};
 };

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "link_seams.h"
@@ -77,6 +78,27 @@ TEST_F(FaultyController, ALateReplyIsNeverTakenForTheNextRequest)
     EXPECT_EQ(got, 0x77);
     EXPECT_EQ(state(got), 0);
     EXPECT_EQ(got, 5);
+}
+
+TEST_F(FaultyController, TheReplyWaitKeepsItsDeadline)
+{
+    // A reply just before the deadline is still taken, and a silent
+    // controller is waited for the whole reply timeout, whatever the
+    // timeout was before.
+    open(1000);
+    controller_.set_state(4);
+    controller_.script(1000, {K::Late, 0, 960});
+    unsigned char got = 0;
+    EXPECT_EQ(state(got), 0);
+    EXPECT_EQ(got, 4);
+    for (const int timeout_ms : {1000, 120, 45}) {
+        ASSERT_EQ(QMXSetTimeOut(handle_, timeout_ms), 0);
+        controller_.script(1000, {K::Silent});
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_EQ(state(got), LINK_ERR_NO_REPLY) << timeout_ms;
+        EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(timeout_ms)) << timeout_ms;
+        EXPECT_EQ(state(got), 0) << "after " << timeout_ms;
+    }
 }
 
 TEST_F(FaultyController, KeepAliveRunsBetweenExchangesOfTwoThreads)

@@ -1,8 +1,10 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "command_message.h"
 #include "modbus_engine.h"
@@ -116,6 +118,30 @@ TEST_F(SerialLink, HangUpEndsTheWatchThreadAndTheNextWriteLosesTheLink)
     EXPECT_EQ(state(s), LINK_ERR_SERIAL_LOST);
     EXPECT_EQ(state(s), LINK_ERR_BAD_HANDLE);
     EXPECT_EQ(QMXClose(handle_), LINK_ERR_BAD_HANDLE);
+    handle_ = nullptr;
+}
+
+TEST_F(SerialLink, TheReplyWaitEndsAtItsDeadlineOrAtClose)
+{
+    open(300);
+    controller_.set_state(6);
+    controller_.script(1000, {sim::Fault::Kind::Late, 0, 250});
+    unsigned char s = 0;
+    EXPECT_EQ(state(s), 0);
+    EXPECT_EQ(s, 6);
+    ASSERT_EQ(QMXSetTimeOut(handle_, 60000), 0);
+    controller_.script(1000, {sim::Fault::Kind::Silent});
+    std::atomic<int> result{-1};
+    std::thread waiter([&] {
+        unsigned char got = 0;
+        result = QMXGetState(handle_, &got);
+    });
+    ASSERT_TRUE(controller_.wait_until([](const sim::SimController& c) { return c.count(1000) == 2; }));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(QMXClose(handle_), 0);
+    waiter.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s) << "the close did not wake the waiting request";
+    EXPECT_TRUE(result == LINK_ERR_NO_REPLY || result == LINK_ERR_BAD_HANDLE) << result;
     handle_ = nullptr;
 }
 

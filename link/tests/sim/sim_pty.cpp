@@ -24,12 +24,17 @@ public:
     {
         if (closed_)
             return;
-        Bytes all(bytes.begin(), bytes.end());
+        Bytes extra;
         {
             std::lock_guard lock(port_.mutex_);
-            all.insert(all.end(), port_.extra_.begin(), port_.extra_.end());
-            port_.extra_.clear();
+            extra.swap(port_.extra_);
         }
+        if (extra.empty()) {
+            port_.write_paced(bytes);
+            return;
+        }
+        Bytes all(bytes.begin(), bytes.end());
+        all.insert(all.end(), extra.begin(), extra.end());
         port_.write_paced(all);
     }
     void pause(std::chrono::milliseconds d) override
