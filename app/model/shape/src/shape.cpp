@@ -17,9 +17,9 @@ std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
 
 CShape::CShape() : id_(g_NextShapeId++) {}
 
-CShape::CShape(const qm::Path& path) : path_(path), id_(g_NextShapeId++) {}
+CShape::CShape(const qm::Path& path) : id_(g_NextShapeId++), path_(path) {}
 
-CShape::CShape(const CShape& source) : LayerClient(source), path_(source.path_), id_(g_NextShapeId++) {}
+CShape::CShape(const CShape& source) : LayerClient(source), id_(g_NextShapeId++), path_(source.path_) {}
 
 CShape* CShape::Clone() const { return new CShape(*this); }
 

@@ -1,15 +1,15 @@
 #include "document_lookup_p.h"
 
-// Room for every object a replay may add, so the index never grows.
-DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds)
-    : list_(list), indexed_(lookups > kIndexAbove),
-      index_(indexed_ ? static_cast<std::size_t>(list.GetCount()) + adds : 0)
+DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index)
+    : list_(list), indexed_(lookups > kIndexAbove), index_(index)
 {
     if (!indexed_)
         return;
     for (POSITION p = list.GetHeadPosition(); p != nullptr;) {
         const POSITION here = p;
-        index_.insert(CShapeList::GetNext(p)->GetId(), here); // the first of equal ids, as FindById
+        IdPlace* place = index_.Place(CShapeList::GetNext(p)->GetId());
+        if (place != nullptr && place->at == nullptr)
+            place->at = here; // the first of equal ids, as FindById
     }
 }
 
@@ -20,20 +20,25 @@ POSITION DocumentById::Find(int id) const
         list_.FindById(id, &found);
         return found;
     }
-    const POSITION* found = index_.find(id);
-    return found == nullptr ? nullptr : *found;
+    const IdPlace* place = index_.Find(id);
+    return place == nullptr ? nullptr : place->at;
 }
 
 void DocumentById::Added(int id, POSITION position)
 {
-    if (indexed_)
-        index_.insert(id, position);
+    if (!indexed_)
+        return;
+    IdPlace* place = index_.Place(id);
+    if (place != nullptr && place->at == nullptr)
+        place->at = position;
 }
 
 void DocumentById::Removed(int id)
 {
-    if (indexed_)
-        index_.erase(id);
+    if (!indexed_)
+        return;
+    if (IdPlace* place = index_.Find(id))
+        place->at = nullptr;
 }
 
 DocumentOrder::DocumentOrder(const CShapeList* list, std::size_t lookups)

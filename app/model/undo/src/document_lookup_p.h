@@ -3,7 +3,7 @@
 // object of a large drawing stays linear.
 #pragma once
 
-#include "id_table_p.h"
+#include "step_index_p.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -16,9 +16,9 @@ constexpr std::size_t kIndexAbove = 8;
 // Objects by id, kept in step while a replay adds and removes them.
 class DocumentById {
 public:
-    // adds: how many objects the replay may put back, which the index
-    // keeps room for.
-    DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds);
+    // Many look-ups enter the objects whose ids `index` covers, which the
+    // caller has reset for the step; few walk the list.
+    DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index);
     POSITION Find(int id) const;
     void Added(int id, POSITION position);
     void Removed(int id);
@@ -26,7 +26,7 @@ public:
 private:
     const CShapeList& list_;
     bool indexed_;
-    IdTable<POSITION> index_;
+    StepIndex& index_;
 };
 
 // The id of the object after a given one in the list.

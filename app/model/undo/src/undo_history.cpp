@@ -29,6 +29,8 @@ UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order)
 
 } // namespace
 
+CUndoHistory::CUndoHistory() = default;
+
 CUndoHistory::~CUndoHistory() { Clear(); }
 
 void CUndoHistory::Ring::Grow()
@@ -97,11 +99,14 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
 {
     const CShapeList* list = &listRef;
     const DocumentOrder order(g_ShapeList, kind == UNDO_DELETED ? list->GetCount() : 0);
-    Step step;
+    // Written straight into the slot the step takes, reusing its memory.
+    Step& step = undo_.Next();
+    step.clear();
     step.reserve(list->GetCount());
     for (const CShape* shape : *list)
         step.push_back(MakeEntry(*shape, kind, order));
-    Store(std::move(step));
+    redo_.Clear();
+    undo_.Grow();
 }
 
 UndoEntry* CUndoHistory::AddPending(CShape* shape, int kind)

@@ -133,15 +133,17 @@ protected:
     void MapPoints(Map map);
 
 private:
-    qm::Path path_;
-    CShape* parent_ = nullptr;
-    int selected_ = 0;
+    // What a walk over a long list reads of each object (id, place, parent
+    // and, in the base, the colour) shares the object's first cache line.
     int id_ = 0;
     int shown_ = 1;
-    std::vector<int> groupIds_;
+    int selected_ = 0;
     int arrayGroup_ = 0;
     int arrayColumn_ = 0;
     int arrayRow_ = 0;
+    CShape* parent_ = nullptr;
+    qm::Path path_;
+    std::vector<int> groupIds_;
     ShapeLead lead_;
     mutable std::optional<qm::RectF> bounds_; // GetBoundsF, until the path changes
     mutable std::atomic<bool> outlineWatched_{false};
