@@ -22,8 +22,9 @@ struct IdPlace {
 
 class StepIndex {
 public:
-    // Ready for `lookups` ids in [low, high] and at most `places` places;
-    // ids outside the range are neither stored nor found.
+    // Ready for `lookups` ids in [low, high]; ids outside the range are
+    // neither stored nor found. A place stays where it is while no more
+    // than `places` are made.
     void Reset(int low, int high, std::size_t lookups, std::size_t places)
     {
         low_ = low;

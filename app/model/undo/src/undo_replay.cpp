@@ -82,9 +82,12 @@ public:
 private:
     static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step)
     {
+        // Places for the objects read from the document and for every id
+        // looked up (an entry's own and its follower), so a hashed index
+        // never grows while a place is held.
         const StepIds ids = IdsOf(step);
         const std::size_t documentPlaces = step.size() > kIndexAbove ? document.GetCount() : 0;
-        index.Reset(ids.low, ids.high, step.size(), documentPlaces + step.size());
+        index.Reset(ids.low, ids.high, step.size(), documentPlaces + 2 * step.size());
         return index;
     }
 

@@ -181,24 +181,32 @@ TEST_F(UndoReplayTest, UndoOfAddingThreeRemovesThemAndRedoKeepsTheirIds)
 }
 
 // A step over many objects: deleted out of order, each comes back at its
-// place, before the object that followed it, and goes again on redo.
+// place, before the object that followed it, and goes again on redo; with
+// ids close together and with ids far apart.
 TEST_F(UndoReplayTest, UndoOfDeletingManyPutsEachBackAtItsPlace)
 {
-    for (int i = 0; i < 30; ++i)
-        AddRect(float(i), 0, 1, 1, i % 3 == 0 ? 0x00FF00 : 0x0000FF);
-    const auto before = DrawingBytes();
-    std::vector<CShape*> all(document.begin(), document.end());
-    CShapeList doomed;
-    for (int i : {29, 3, 4, 5, 0, 17, 12, 11, 27, 28, 8, 21})
-        doomed.AddTail(all[static_cast<std::size_t>(i)]);
-    history.RecordList(&doomed, UNDO_DELETED);
-    DeleteFromDocument(document, {doomed.begin(), doomed.end()});
-    const auto after = DrawingBytes();
+    for (const int gap : {0, 100'000}) {
+        SCOPED_TRACE("ids apart by " + std::to_string(gap + 1));
+        for (int i = 0; i < 30; ++i) {
+            AddRect(float(i), 0, 1, 1, i % 3 == 0 ? 0x00FF00 : 0x0000FF);
+            g_NextShapeId += gap;
+        }
+        const auto before = DrawingBytes();
+        std::vector<CShape*> all(document.begin(), document.end());
+        CShapeList doomed;
+        for (int i : {29, 3, 4, 5, 0, 17, 12, 11, 27, 28, 8, 21})
+            doomed.AddTail(all[static_cast<std::size_t>(i)]);
+        history.RecordList(&doomed, UNDO_DELETED);
+        DeleteFromDocument(document, {doomed.begin(), doomed.end()});
+        const auto after = DrawingBytes();
 
-    history.Undo();
-    EXPECT_EQ(DrawingBytes(), before);
-    history.Redo();
-    EXPECT_EQ(DrawingBytes(), after);
+        history.Undo();
+        EXPECT_EQ(DrawingBytes(), before);
+        history.Redo();
+        EXPECT_EQ(DrawingBytes(), after);
+        history.Clear();
+        document.DeleteAll();
+    }
 }
 
 // Two objects of one id (a copy put back beside its original): undoing a
