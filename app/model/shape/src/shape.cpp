@@ -5,6 +5,8 @@
 #include "shape/work_paths.h"
 #include "tressle/engrave_image.h"
 
+#include <utility>
+
 std::atomic<int> g_NextShapeId{1};
 
 namespace {
@@ -24,6 +26,8 @@ CShape::CShape(const CShape& source) : LayerClient(source), id_(g_NextShapeId++)
 CShape* CShape::Clone() const { return new CShape(*this); }
 
 void CShape::SetPath(const qm::Path& path) { EditPath() = path; }
+
+void CShape::SwapPath(CShape& other) { std::swap(EditPath(), other.EditPath()); }
 
 std::uint64_t CShape::OutlineRevision() { return outlineRevision.load(std::memory_order_relaxed); }
 

@@ -142,8 +142,12 @@ private:
         now.arrayRow = shape->GetArrayRow();
         if (entry.kind == UNDO_CHANGED && entry.state) {
             now.kind = UNDO_CHANGED;
-            now.state = CopyShapeState(*shape);
-            RestoreShapeContent(*shape, *entry.state);
+            if (ExchangeShapeContent(*shape, *entry.state)) {
+                now.state = std::move(entry.state); // the recorded copy, now of the object as it was
+            } else {
+                now.state = CopyShapeState(*shape);
+                RestoreShapeContent(*shape, *entry.state);
+            }
             if (shape->SetColor(entry.color) != 0)
                 RefreshLayerList();
         } else if (entry.kind == UNDO_ADDED) {

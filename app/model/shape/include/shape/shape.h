@@ -102,6 +102,8 @@ public:
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.
     void SetPath(const qm::Path& path);
+    // Exchanges the outlines of two objects, as two SetPath calls would.
+    void SwapPath(CShape& other);
     // Counts the outline changes (on any thread) of the shapes that some
     // list's grid was made over, so that a grid can tell when it is stale.
     static std::uint64_t OutlineRevision();
