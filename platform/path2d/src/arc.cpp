@@ -12,13 +12,19 @@ namespace {
 
 // Parameter angle of the ellipse point whose ray from the centre has the
 // angle `ray` (degrees), kept in the same turn as `ray`; exact on multiples of 90.
-double ParameterAngle(double a, double b, double ray)
+// `at` is the cosine and sine of the angle found.
+double ParameterAngle(double a, double b, double ray, CosSin& at)
 {
-    if (std::fmod(ray, 90.0) == 0.0)
+    if (std::fmod(ray, 90.0) == 0.0) {
+        at = CosSinDegrees(ray);
         return ray;
+    }
     auto [c, s] = CosSinDegrees(ray);
     double param = std::atan2(a * s, b * c) * (180.0 / std::numbers::pi);
-    return param + 360.0 * std::round((ray - param) / 360.0);
+    param += 360.0 * std::round((ray - param) / 360.0);
+    // Often the ray's own angle comes back.
+    at = param == ray ? CosSin{c, s} : CosSinDegrees(param);
+    return param;
 }
 
 struct Ellipse {
@@ -47,21 +53,21 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
 {
     Ellipse e{x + w / 2.0, y + h / 2.0, w / 2.0, h / 2.0};
     double sweep = std::clamp(sweepDeg, -360.0, 360.0);
-    double from = ParameterAngle(e.a, e.b, startDeg);
-    double to = std::fabs(sweep) == 360.0 ? from + sweep : ParameterAngle(e.a, e.b, startDeg + sweep);
-    CosSin at = CosSinDegrees(from);
+    CosSin at, toAt{};
+    double from = ParameterAngle(e.a, e.b, startDeg, at);
+    bool toKnown = std::fabs(sweep) != 360.0;
+    double to = toKnown ? ParameterAngle(e.a, e.b, startDeg + sweep, toAt) : from + sweep;
     if (sweep == 0.0) {
         out.push_back(e.At(at));
         return;
     }
     int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(to - from) / 90.0)));
     double step = (to - from) / pieces;
-    out.reserve(out.size() + 1 + 3 * static_cast<std::size_t>(pieces));
     out.push_back(e.At(at));
     double atDeg = from;
     for (int i = 1; i <= pieces; ++i) {
         double next = i == pieces ? to : from + i * step;
-        const CosSin nextAt = CosSinDegrees(next);
+        const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinDegrees(next);
         AppendPiece(e, atDeg, next, at, nextAt, out);
         atDeg = next;
         at = nextAt;

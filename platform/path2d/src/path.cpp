@@ -122,6 +122,15 @@ void Path::Reset()
 
 bool Path::LastFigureOpen() const { return !types_.empty() && !ClosesFigure(types_.back()); }
 
+void Path::Reserve(std::size_t more)
+{
+    if (more < 2 || points_.capacity() - points_.size() >= more)
+        return;
+    const std::size_t want = std::max(points_.size() + more, 2 * points_.capacity());
+    points_.reserve(want);
+    types_.reserve(want);
+}
+
 void Path::Append(PointF p, std::uint8_t type)
 {
     points_.push_back(p);
@@ -151,6 +160,7 @@ PathStatus Path::AddLines(std::span<const PointF> points)
     if (points.empty() || !AllFinite(points))
         return Fail(PathStatus::InvalidParameter);
     return Fail(Appending(points_, types_, [&] {
+        Reserve(points.size());
         JoinOrStart(points[0]);
         for (std::size_t i = 1; i < points.size(); ++i)
             Append(points[i], kPointLine);
@@ -179,11 +189,19 @@ PathStatus Path::AddArc(float x, float y, float w, float h, float startDeg, floa
     if (!Finite({x, y, w, h, startDeg, sweepDeg}) || !(w > 0.0f) || !(h > 0.0f))
         return Fail(PathStatus::InvalidParameter);
     return Fail(Appending(points_, types_, [&] {
-        std::vector<PointF> arc;
-        detail::AppendArcPoints(x, y, w, h, startDeg, sweepDeg, arc);
-        JoinOrStart(arc[0]);
-        for (std::size_t i = 1; i < arc.size(); ++i)
-            Append(arc[i], kPointBezier);
+        // The arc's points go straight behind the stored ones; its start
+        // then joins the figure or starts one.
+        const std::size_t at = points_.size();
+        const bool join = LastFigureOpen();
+        detail::AppendArcPoints(x, y, w, h, startDeg, sweepDeg, points_);
+        const std::size_t added = points_.size() - at;
+        if (join && points_[at - 1] == points_[at]) {
+            points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(at));
+            types_.insert(types_.end(), added - 1, kPointBezier);
+            return;
+        }
+        types_.push_back(join ? kPointLine : kPointStart);
+        types_.insert(types_.end(), added - 1, kPointBezier);
     }));
 }
 
@@ -217,7 +235,9 @@ PathStatus Path::AddPath(const Path& other, bool connect)
 {
     if (other.IsEmpty())
         return PathStatus::Ok;
-    const std::size_t firstEnd = other.Figures().front().count;
+    std::size_t firstEnd = 1;
+    while (firstEnd < other.types_.size() && PointKind(other.types_[firstEnd]) != kPointStart)
+        ++firstEnd;
     const bool join = connect && LastFigureOpen() && !ClosesFigure(other.types_[firstEnd - 1]);
     const Path copy = &other == this ? other : Path();
     const Path& src = &other == this ? copy : other;

@@ -123,6 +123,19 @@ TEST(PathFlatten, LinesAndFlagsPassUnchanged)
               (PointF{10, 0}));
 }
 
+TEST(PathFlatten, CurveOfThreeChordsIsFlattened)
+{
+    // Three chords give as many points as the Bezier had: still no curve
+    // may remain.
+    Path p;
+    p.AddBezier({0, 0}, {0, 10}, {10, 10}, {10, 0});
+    p.Flatten(1.5f);
+    const auto t = p.Types();
+    EXPECT_EQ(p.PointCount(), 4u);
+    EXPECT_EQ(std::count(t.begin(), t.end(), kPointBezier), 0);
+    EXPECT_EQ(p.Points().back(), (PointF{10, 0}));
+}
+
 TEST(PathFlatten, FlatnessIsClampedFromBelow)
 {
     auto countAt = [](float f) {

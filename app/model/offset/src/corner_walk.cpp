@@ -1,5 +1,7 @@
 #include "corner_walk_p.h"
 
+#include "offset_lines_p.h"
+
 #include <cmath>
 
 namespace offset_detail {
@@ -42,11 +44,13 @@ public:
     void Finish() { pieces_.push_back(std::move(piece_)); }
 
     enum class Corner { FoldBack, Arc, Point };
-    // The corner between prev and cur around source vertex v. A fold-back
-    // adds nothing: the caller cuts the walk there.
-    Corner Turn(SegmentF& prev, SegmentF& cur, qm::PointF v)
+    // The corner between edge p and edge c around p's source vertex. A
+    // fold-back adds nothing: the caller cuts the walk there.
+    Corner Turn(OffsetEdge& p, OffsetEdge& c, qm::PointF v)
     {
-        const LineMeeting m = IntersectOffsetLines(prev, cur);
+        SegmentF& prev = p.segment;
+        SegmentF& cur = c.segment;
+        const LineMeeting m = MeetOffsetLines(prev, cur, p, c);
         if (m.onA == -1 || m.onB == 1)
             return Corner::FoldBack;
         if (m.onA != 0 && m.onB != 0 && arcs_ && AddArc(prev.end, cur.start, v))
@@ -128,7 +132,7 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
     for (std::size_t k = 1; k < edges.size(); ++k) {
         SegmentF& prev = edges[k - 1].segment;
         SegmentF& cur = edges[k].segment;
-        if (walk.Turn(prev, cur, edges[k - 1].vertex) == Walk::Corner::FoldBack) {
+        if (walk.Turn(edges[k - 1], edges[k], edges[k - 1].vertex) == Walk::Corner::FoldBack) {
             walk.Add(prev.end);
             walk.Finish();
             walk.Start(cur.start);
@@ -140,7 +144,7 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
         walk.Finish();
         return std::move(walk.Pieces());
     }
-    const Walk::Corner corner = walk.Turn(last, edges.front().segment, closingVertex);
+    const Walk::Corner corner = walk.Turn(edges.back(), edges.front(), closingVertex);
     if (corner == Walk::Corner::FoldBack)
         walk.Add(last.end);
     // The arc's end is computed from angles; far from the origin it can

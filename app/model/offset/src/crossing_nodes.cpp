@@ -56,14 +56,13 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
     double e = 0.0;
     for (const auto& o : outlines)
         for (qm::PointF p : o)
-            e = std::max({e, std::fabs(static_cast<double>(p.x)), std::fabs(static_cast<double>(p.y))});
+            e = std::max(std::max(e, std::fabs(static_cast<double>(p.x))), std::fabs(static_cast<double>(p.y)));
     return e;
 }
 
-// A segment's box in floats: its corners are the segment's own float
-// coordinates.
+// A segment's box, its right and lower sides moved out by the margin.
 struct Swept {
-    float x0, y0, x1, y1;
+    double x0, y0, x1, y1;
     std::uint32_t index;
 };
 
@@ -75,34 +74,51 @@ std::uint32_t OrderKey(float v)
 }
 
 // The boxes with finite coordinates (the others cross nothing) in order of
-// their left ends: a radix sort over the key bytes, lowest first.
-std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes)
+// their left ends, equal ends in index order: a radix sort of key and index
+// pairs over the bytes of the key's distance from the smallest key, lowest
+// byte first, as many bytes as the keys' range needs.
+std::vector<Swept> SortedByLeftEnd(const std::vector<SegmentBox>& boxes, double margin)
 {
-    std::vector<Swept> order, other;
-    order.reserve(boxes.size());
+    std::vector<std::uint64_t> keyed, other;
+    keyed.reserve(boxes.size());
+    std::uint32_t lowest = 0xFFFFFFFFu, highest = 0;
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
         const SegmentBox& b = boxes[i];
-        if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1))
-            order.push_back({static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1),
-                             static_cast<float>(b.y1), i});
+        if (!(std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) && std::isfinite(b.y1)))
+            continue;
+        const std::uint32_t key = OrderKey(static_cast<float>(b.x0));
+        lowest = std::min(lowest, key);
+        highest = std::max(highest, key);
+        keyed.push_back(static_cast<std::uint64_t>(key) << 32 | i);
     }
-    other.resize(order.size());
-    for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t range = keyed.empty() ? 0 : highest - lowest;
+    other.resize(keyed.size());
+    for (int shift = 0; shift < 32 && (range >> shift) != 0; shift += 8) {
+        const auto digit = [&](std::uint64_t k) { return ((static_cast<std::uint32_t>(k >> 32) - lowest) >> shift) & 0xFF; };
         std::array<std::uint32_t, 257> start{};
-        for (const Swept& s : order)
-            ++start[((OrderKey(s.x0) >> shift) & 0xFF) + 1];
+        for (const std::uint64_t k : keyed)
+            ++start[digit(k) + 1];
         for (std::size_t k = 1; k < start.size(); ++k)
             start[k] += start[k - 1];
-        for (const Swept& s : order)
-            other[start[(OrderKey(s.x0) >> shift) & 0xFF]++] = s;
-        order.swap(other);
+        for (const std::uint64_t k : keyed)
+            other[start[digit(k)]++] = k;
+        keyed.swap(other);
+    }
+    std::vector<Swept> order;
+    order.reserve(keyed.size());
+    for (const std::uint64_t k : keyed) {
+        const std::uint32_t i = static_cast<std::uint32_t>(k);
+        const SegmentBox& b = boxes[i];
+        order.push_back({b.x0, b.y0, b.x1 + margin, b.y1 + margin, i});
     }
     return order;
 }
 
-bool BoxesMeet(const Swept& a, const Swept& b, double margin)
+// All four sides are compared, with no early way out that the processor
+// would have to guess.
+bool BoxesMeet(const Swept& a, const Swept& b)
 {
-    return a.x0 <= b.x1 + margin && b.x0 <= a.x1 + margin && a.y0 <= b.y1 + margin && b.y0 <= a.y1 + margin;
+    return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
 }
 
 class CrossingSearch {
@@ -126,16 +142,18 @@ public:
         // Sweep along x: the segments in order of their left ends, each
         // tried against those whose left ends come before its right end.
         const double margin = 1e-6 * (1.0 + Extent(outlines_));
-        const std::vector<Swept> order = SortedByLeftEnd(boxes_);
+        const std::vector<Swept> order = SortedByLeftEnd(boxes_, margin);
         for (std::size_t at = 0; at < order.size(); ++at) {
             const Swept box = order[at];
             const std::uint32_t i = box.index;
-            const double right = box.x1 + margin;
-            for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= right; ++next) {
-                if (BoxesMeet(box, order[next], margin)) {
-                    const std::uint32_t j = order[next].index;
-                    TestPair(refs_[std::min(i, j)], refs_[std::max(i, j)]);
-                }
+            for (std::size_t next = at + 1; next < order.size() && order[next].x0 <= box.x1; ++next) {
+                // Neighbours on one outline, whose boxes always meet, are
+                // left out here rather than by TestPair.
+                const std::uint32_t j = order[next].index;
+                const std::uint32_t low = std::min(i, j), high = std::max(i, j);
+                const bool neighbours = (high - low == 1) & (refs_[high].segment != 0);
+                if (BoxesMeet(box, order[next]) & !neighbours)
+                    TestPair(refs_[low], refs_[high]);
             }
         }
         std::sort(found_.begin(), found_.end(), NodeLess);

@@ -5,8 +5,11 @@
 #include "offset/crossings.h"
 #include "offset/too_close.h"
 #include "shape/shape.h"
+#include "stray_pieces_p.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace offset_detail {
 
@@ -15,6 +18,7 @@ namespace {
 constexpr double kSourceDuplicate = 0.05;
 constexpr float kJoinTolerance = 0.0001f;
 constexpr float kClosingTolerance = 0.001f;
+constexpr float kTooCloseFlatness = 0.01f; // as the point test flattens
 
 // Joins the shapes; the absorbed ones are deleted.
 std::vector<CShape*> Join(const std::vector<CShape*>& shapes)
@@ -50,6 +54,46 @@ void CloseNearlyClosed(CShape& shape)
         shape.CloseFigure();
 }
 
+struct Figure {
+    bool closed;
+    int side;
+    bool arcs;
+    float distance;
+    qm::PointF firstPoint;
+    std::vector<qm::PointF> vertices;
+};
+
+// The corner walk's pieces, joined, cut at their crossings, tested against
+// the source and joined again. With `strict`, open pieces also face the
+// distance test on whole segments, and the open results of a closed figure
+// are settled.
+std::vector<CShape*> OffsetEdgesOnce(const Figure& f, std::vector<OffsetEdge> edges, bool strict)
+{
+    std::vector<CShape*> shapes;
+    for (qm::Path& piece : WalkCorners(edges, f.closed, f.side, f.arcs, f.distance, f.firstPoint))
+        shapes.push_back(new CShape(std::move(piece)));
+    shapes = Join(shapes);
+    SplitAtCrossings(shapes, f.side);
+
+    const TooCloseTest tooClose(f.vertices, f.distance);
+    const SegmentsTooClose segmentsTooClose(f.vertices, TooCloseLimit(f.distance));
+    std::vector<CShape*> kept;
+    for (CShape* s : shapes) {
+        if (tooClose(*s) || (strict && !s->IsClosed() && segmentsTooClose(*s, kTooCloseFlatness)))
+            delete s;
+        else
+            kept.push_back(s);
+    }
+    std::vector<CShape*> joined = Join(kept);
+    if (f.closed)
+        for (CShape* s : joined)
+            if (!s->IsClosed())
+                CloseNearlyClosed(*s);
+    if (strict && f.closed)
+        SettleOpenResults(joined, f.vertices, f.distance);
+    return joined;
+}
+
 } // namespace
 
 void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance, std::vector<CShape*>& results)
@@ -61,27 +105,17 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
     std::vector<OffsetEdge> edges = OffsetEdges(points, figure.closed, side, distance);
     if (edges.empty())
         return;
-    const std::vector<qm::PointF> vertices = SourceVertices(edges, figure.closed);
-
-    std::vector<CShape*> shapes;
-    for (qm::Path& piece : WalkCorners(edges, figure.closed, side, arcs, distance, points.front()))
-        shapes.push_back(new CShape(piece));
-    shapes = Join(shapes);
-    SplitAtCrossings(shapes, side);
-
-    const TooCloseTest tooClose(vertices, distance);
-    std::vector<CShape*> kept;
-    for (CShape* s : shapes) {
-        if (tooClose(*s))
+    const Figure f{figure.closed, side, arcs, distance, points.front(), SourceVertices(edges, figure.closed)};
+    std::vector<CShape*> shapes = OffsetEdgesOnce(f, std::move(edges), false);
+    // A closed figure gives closed outlines. Where the crossing cut left open
+    // pieces, the figure is offset again with the stricter tests; the extra
+    // work falls on those figures alone.
+    if (figure.closed && std::any_of(shapes.begin(), shapes.end(), [](const CShape* s) { return !s->IsClosed(); })) {
+        for (CShape* s : shapes)
             delete s;
-        else
-            kept.push_back(s);
+        shapes = OffsetEdgesOnce(f, OffsetEdges(points, figure.closed, side, distance), true);
     }
-    for (CShape* s : Join(kept)) {
-        if (figure.closed && !s->IsClosed())
-            CloseNearlyClosed(*s);
-        results.push_back(s);
-    }
+    results.insert(results.end(), shapes.begin(), shapes.end());
 }
 
 } // namespace offset_detail

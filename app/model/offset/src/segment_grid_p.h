@@ -6,6 +6,7 @@
 #include "path2d/geometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -63,13 +64,36 @@ public:
         return false;
     }
 
+    // Calls f(index) for the segments of the cells that come within
+    // `radius` of the finite point (x, y), row by row; a segment may come
+    // more than once. Stops when f returns true.
+    template <typename F>
+    bool AnyNear(double x, double y, double radius, F f) const
+    {
+        if (cells_.empty())
+            return false;
+        const double r = radius + margin_;
+        const int r0 = Row(y - r), r1 = Row(y + r);
+        for (int row = r0; row <= r1; ++row) {
+            // The row's band, and the half-width of the disc at its nearest edge.
+            const double top = originY_ + row * cell_, bottom = top + cell_;
+            const double dy = std::max({top - y, y - bottom, 0.0});
+            const double w = (dy > 0 ? std::sqrt(std::max(r * r - dy * dy, 0.0)) : r) + margin_;
+            const std::size_t base = static_cast<std::size_t>(row) * columns_;
+            const std::uint32_t end = start_[base + Column(x + w) + 1];
+            for (std::uint32_t k = start_[base + Column(x - w)]; k < end; ++k)
+                if (f(cells_[k]))
+                    return true;
+        }
+        return false;
+    }
+
 private:
     // floor(v) within 0..last; not-a-number gives 0.
     static int CellIndex(double v, int last)
     {
-        if (!(v > 0))
-            return 0;
-        return v >= last ? last : static_cast<int>(v);
+        const double low = v > 0 ? v : 0.0;
+        return static_cast<int>(std::min(low, static_cast<double>(last)));
     }
     // By the inverse of the cell size: a point within rounding of a cell
     // edge may fall on either side, which the margin covers.

@@ -1,21 +1,20 @@
 #include "offset/crossings.h"
 
+#include "coincident_points_p.h"
+
 #include "shape/shape.h"
 #include "shape/shape_list.h"
+
+#include <utility>
 
 namespace {
 
 constexpr float kCrossingFlatness = 0.001f;
 constexpr double kCrossingDuplicate = 0.01;
+constexpr float kCoincident = 0.001f; // as crossings at an outline's first point
 
-CShape* Polyline(const std::vector<qm::PointF>& points)
-{
-    qm::Path path;
-    path.AddLines(points);
-    return new CShape(path);
-}
-
-// The kept stretches of one outline, walking its nodes in order.
+// The kept stretches of one outline, walking its nodes in order. Each is a
+// polyline from its cut through the outline's points to its end.
 void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNode> nodes,
                    std::vector<CShape*>& emitted)
 {
@@ -24,13 +23,17 @@ void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNod
     qm::PointF cut = h.front();
     int cutSegment = 0;
     bool keep = true;
+    std::vector<qm::PointF> pts;
     const auto stretch = [&](int lastPoint, const qm::PointF* end) {
-        std::vector<qm::PointF> pts{cut};
-        for (int k = cutSegment + 1; k <= lastPoint; ++k)
-            pts.push_back(h[k]);
+        pts.clear();
+        pts.push_back(cut);
+        if (cutSegment + 1 <= lastPoint)
+            pts.insert(pts.end(), h.begin() + cutSegment + 1, h.begin() + lastPoint + 1);
         if (end)
             pts.push_back(*end);
-        emitted.push_back(Polyline(pts));
+        qm::Path path;
+        path.AddLines(pts);
+        emitted.push_back(new CShape(std::move(path)));
     };
     for (const CrossingNode& n : nodes) {
         if (n.flag == 1) {
@@ -67,7 +70,8 @@ void SplitAtCrossings(std::vector<CShape*>& shapes, int side)
     outlines.reserve(shapes.size());
     for (const CShape* s : shapes)
         outlines.push_back(CrossingPoints(s->GetPath(), s->IsClosed() != 0));
-    const std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side);
+    std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side);
+    offset_detail::SettleTouchingCrossings(outlines, nodes, side, kCoincident);
     if (shapes.size() == 1 && nodes.empty())
         return;
 

@@ -16,6 +16,15 @@ constexpr float kTooCloseFlatness = 0.01f;
 
 } // namespace
 
+namespace offset_detail {
+
+// A source segment with its ends and direction in doubles.
+struct SourceSegment {
+    double ax, ay, bx, by, ex, ey;
+};
+
+} // namespace offset_detail
+
 double DistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b)
 {
     const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
@@ -42,9 +51,12 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance)
     std::vector<GridSegment> segments;
     segments.reserve(vertices.size() - 1);
     double extent = 0.0;
+    segments_.reserve(vertices.size() - 1);
     for (std::size_t k = 1; k < vertices.size(); ++k) {
-        segments.push_back({vertices[k - 1], vertices[k]});
-        extent = std::max({extent, std::fabs(static_cast<double>(vertices[k].x)), std::fabs(static_cast<double>(vertices[k].y))});
+        const qm::PointF a = vertices[k - 1], b = vertices[k];
+        segments.push_back({a, b});
+        segments_.push_back({a.x, a.y, b.x, b.y, static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y});
+        extent = std::max(std::max(extent, std::fabs(static_cast<double>(b.x))), std::fabs(static_cast<double>(b.y)));
     }
     grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
 }
@@ -53,34 +65,34 @@ TooCloseTest::~TooCloseTest() = default;
 
 namespace {
 
-// DistanceToSegment(q, a, b) < limit, with squared distances deciding the
-// clear cases and the distance itself the rest.
-bool Within(qm::PointF q, qm::PointF a, qm::PointF b, double limit)
+constexpr double kSure = 1e-9;
+
+// Squared distances below `near` are surely within the limit, those above
+// `far` surely not; the limit itself decides between them.
+struct Bounds {
+    double near, far;
+};
+
+Bounds SquaredBounds(double limit2, double scale)
 {
-    constexpr double kSure = 1e-9;
-    const double limit2 = limit * limit;
-    const auto decide = [&](double d2, double scale) {
-        if (d2 < limit2 * scale * (1 - kSure))
-            return 1;
-        if (d2 > limit2 * scale * (1 + kSure))
-            return 0;
-        return -1;
-    };
-    const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
-    const double sx = static_cast<double>(q.x) - a.x, sy = static_cast<double>(q.y) - a.y;
-    int sure;
-    if (sx * ex + sy * ey <= 0) {
-        sure = decide(sx * sx + sy * sy, 1);
-    } else {
-        const double tx = static_cast<double>(b.x) - q.x, ty = static_cast<double>(b.y) - q.y;
-        if (tx * ex + ty * ey <= 0) {
-            sure = decide(tx * tx + ty * ty, 1);
-        } else {
-            const double c = ex * ty - ey * tx;
-            sure = decide(c * c, ex * ex + ey * ey);
-        }
-    }
-    return sure >= 0 ? sure == 1 : DistanceToSegment(q, a, b) < limit;
+    return {limit2 * scale * (1 - kSure), limit2 * scale * (1 + kSure)};
+}
+
+int Decide(double d2, Bounds b) { return d2 < b.near ? 1 : d2 > b.far ? 0 : -1; }
+
+// Whether q is surely within the limit of the segment (1), surely not (0),
+// or too near the limit to tell from squared distances (-1).
+int SurelyWithin(qm::PointF q, const offset_detail::SourceSegment& g, double limit2, Bounds ends)
+{
+    const double ex = g.ex, ey = g.ey;
+    const double sx = static_cast<double>(q.x) - g.ax, sy = static_cast<double>(q.y) - g.ay;
+    if (sx * ex + sy * ey <= 0)
+        return Decide(sx * sx + sy * sy, ends);
+    const double tx = g.bx - q.x, ty = g.by - q.y;
+    if (tx * ex + ty * ey <= 0)
+        return Decide(tx * tx + ty * ty, ends);
+    const double c = ex * ty - ey * tx;
+    return Decide(c * c, SquaredBounds(limit2, ex * ex + ey * ey));
 }
 
 } // namespace
@@ -89,11 +101,18 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
 {
     if (!grid_)
         return false;
-    const double limit = limit_;
+    const double limit = limit_, limit2 = limit * limit;
+    const Bounds ends = SquaredBounds(limit2, 1);
     for (qm::PointF q : points) {
-        const bool near = grid_->AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, [&](std::uint32_t i) {
-            return Within(q, vertices_[i], vertices_[i + 1], limit);
-        });
+        // DistanceToSegment(q, a, b) < limit, with squared distances
+        // deciding the clear cases and the distance itself the rest.
+        const auto within = [&](std::uint32_t i) {
+            const int sure = SurelyWithin(q, segments_[i], limit2, ends);
+            return sure >= 0 ? sure == 1 : DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit;
+        };
+        const bool near = std::isfinite(q.x) && std::isfinite(q.y)
+                              ? grid_->AnyNear(q.x, q.y, limit, within)
+                              : grid_->AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, within);
         if (near)
             return true;
     }

@@ -23,6 +23,7 @@ using namespace offset_test;
 
 constexpr float kOutlineFlatness = 0.01f; // as the offset flattens its source
 constexpr double kScale = 10000.0;
+constexpr double kOpenTolerance = 0.001; // mm of open pieces, all told
 
 struct Measure {
     int rings = 0;
@@ -85,11 +86,9 @@ void Compare(const std::string& name, const CShape& shape, int kind, int corner,
 #ifdef QM_HAVE_CLIPPER
     const Measure ours = Ours(shape, kind, corner, d), oracle = Oracle(shape, kind, corner, d);
     EXPECT_EQ(ours.rings, oracle.rings) << name;
-    // Where many offset lines cross close together, the crossing cut can
-    // leave open stretches that the independent offsetter does not have
-    // (see the thin star of the fixtures); they are not rings.
-    if (ours.openLength > 0)
-        std::cout << name << ": open stretches of " << ours.openLength << " mm\n";
+    // A closed source gives closed outlines only: no open pieces the
+    // machine would cut as loose lines.
+    EXPECT_LE(ours.openLength, kOpenTolerance) << name << ": open pieces of a closed source";
     EXPECT_NEAR(ours.area, oracle.area, areaTolerance * std::fabs(oracle.area) + 1e-6) << name;
 #else
     (void)name, (void)shape, (void)kind, (void)corner, (void)d, (void)areaTolerance;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <random>
@@ -283,19 +284,48 @@ TEST(OffsetFarOut, OutlinesOfClosedShapesStillClose)
     // Beyond 1024 mm floats lie 0.0001 apart: the closing arc's end and
     // the ends of joined pieces may miss each other by more than the join
     // tolerance; without the fix about one outline in twenty stayed open.
+    // Inside, a segment that the corner before it shortened to a point made
+    // a fold-back of an outer corner and cut the ring open.
     std::mt19937 rng(5);
     int outlines = 0;
     for (int round = 0; round < 1000; ++round) {
         const CShape shape(LetterOutline(rng, 1000 + 12.0f * static_cast<float>(round % 50), 1000 + 12.0f * static_cast<float>(round / 50)));
-        Results out;
-        Offset(shape, OFFSET_OUTSIDE, OFFSET_CORNER_ARC, 0.5f, out);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            if (out[i].GetPath().PointCount() > 50) {
-                EXPECT_TRUE(out[i].IsClosed()) << "outline " << round;
-                ++outlines;
+        for (int kind : {OFFSET_OUTSIDE, OFFSET_INSIDE}) {
+            Results out;
+            Offset(shape, kind, OFFSET_CORNER_ARC, 0.5f, out);
+            for (std::size_t i = 0; i < out.size(); ++i)
+                if (out[i].GetPath().PointCount() > 50) {
+                    EXPECT_TRUE(out[i].IsClosed()) << "outline " << round << " kind " << kind;
+                    ++outlines;
+                }
+        }
+    }
+    EXPECT_GT(outlines, 1800);
+}
+
+TEST(OffsetClosedSources, GiveClosedOutlinesOnly)
+{
+    // Letter-like outlines with cusps, where many offset lines cross close
+    // together: the crossing cut used to leave open pieces (stray slivers,
+    // and whole rings cut open), which the machine would cut as loose lines.
+    const char* env = std::getenv("QM_OFFSET_SEED");
+    const unsigned seed = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20251u;
+    std::cout << "seed " << seed << " (QM_OFFSET_SEED)\n";
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> distance(0.3f, 1.5f);
+    int results = 0;
+    for (int round = 0; round < 300; ++round) {
+        const CShape shape(LetterOutline(rng, 50, 50));
+        const float d = distance(rng);
+        for (int kind : {OFFSET_INSIDE, OFFSET_OUTSIDE})
+            for (int corner : {OFFSET_CORNER_LINE, OFFSET_CORNER_ARC}) {
+                Results out;
+                Offset(shape, kind, corner, d, out);
+                for (std::size_t i = 0; i < out.size(); ++i, ++results)
+                    EXPECT_TRUE(out[i].IsClosed()) << "round " << round << " kind " << kind << " corner " << corner << " d " << d;
             }
     }
-    EXPECT_GT(outlines, 900);
+    EXPECT_GT(results, 1000);
 }
 
 TEST(OffsetResults, AreNewShapesOfColourZero)

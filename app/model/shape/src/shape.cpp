@@ -21,6 +21,8 @@ CShape::CShape() : id_(g_NextShapeId++) {}
 
 CShape::CShape(const qm::Path& path) : id_(g_NextShapeId++), path_(path) {}
 
+CShape::CShape(qm::Path&& path) : id_(g_NextShapeId++), path_(std::move(path)) {}
+
 CShape::CShape(const CShape& source) : LayerClient(source), id_(g_NextShapeId++), path_(source.path_) {}
 
 CShape* CShape::Clone() const { return new CShape(*this); }

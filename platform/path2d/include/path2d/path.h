@@ -150,6 +150,8 @@ private:
     PathStatus Fail(PathStatus status) const;
     bool LastFigureOpen() const;
     void JoinOrStart(PointF p);
+    // Room for `more` points to come, growing as appending one by one would.
+    void Reserve(std::size_t more);
     void Append(PointF p, std::uint8_t type);
     void Truncate(std::size_t count);
 

@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 class CShape;
 
 namespace offset_detail {
 class SegmentGrid;
+struct SourceSegment;
 }
 
 // Distance from q to the segment a-b, in doubles.
@@ -34,6 +36,7 @@ public:
 private:
     std::span<const qm::PointF> vertices_;
     double limit_;
+    std::vector<offset_detail::SourceSegment> segments_;
     std::unique_ptr<offset_detail::SegmentGrid> grid_;
 };
 

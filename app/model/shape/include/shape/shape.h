@@ -25,6 +25,7 @@ public:
     // An empty path, a new id, colour 0, shown, no groups, leads off.
     CShape();
     explicit CShape(const qm::Path& path);
+    explicit CShape(qm::Path&& path);
     CShape& operator=(const CShape&) = delete;
     ~CShape() override = default;
 
