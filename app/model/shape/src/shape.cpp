@@ -19,15 +19,17 @@ std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
 
 CShape::CShape() : id_(g_NextShapeId++) {}
 
-CShape::CShape(const qm::Path& path) : path_(path), id_(g_NextShapeId++) {}
+CShape::CShape(const qm::Path& path) : id_(g_NextShapeId++), path_(path) {}
 
-CShape::CShape(qm::Path&& path) : path_(std::move(path)), id_(g_NextShapeId++) {}
+CShape::CShape(qm::Path&& path) : id_(g_NextShapeId++), path_(std::move(path)) {}
 
-CShape::CShape(const CShape& source) : LayerClient(source), path_(source.path_), id_(g_NextShapeId++) {}
+CShape::CShape(const CShape& source) : LayerClient(source), id_(g_NextShapeId++), path_(source.path_) {}
 
 CShape* CShape::Clone() const { return new CShape(*this); }
 
 void CShape::SetPath(const qm::Path& path) { EditPath() = path; }
+
+void CShape::SwapPath(CShape& other) { std::swap(EditPath(), other.EditPath()); }
 
 std::uint64_t CShape::OutlineRevision() { return outlineRevision.load(std::memory_order_relaxed); }
 

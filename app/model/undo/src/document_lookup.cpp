@@ -1,39 +1,42 @@
 #include "document_lookup_p.h"
 
-// Room for every object a replay may add, so the index never grows.
-DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds)
-    : list_(list), indexed_(lookups > kIndexAbove),
-      index_(indexed_ ? static_cast<std::size_t>(list.GetCount()) + adds : 0)
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index)
+    : list_(list), indexed_(lookups > kIndexAbove), index_(index), unread_(indexed_ ? list.GetHeadPosition() : nullptr)
+{
+}
+
+POSITION DocumentById::FindInList(int id) const
+{
+    POSITION found = nullptr;
+    list_.FindById(id, &found);
+    return found;
+}
+
+void DocumentById::ReadUpTo(const IdPlace& place)
+{
+    while (place.at == nullptr && unread_ != nullptr) {
+        const POSITION here = unread_;
+        IdPlace* read = index_.Place(CShapeList::GetNext(unread_)->GetId());
+        if (read != nullptr && read->at == nullptr)
+            read->at = here; // the first of equal ids, as FindById
+    }
+}
+
+// An added object is found only when the list as it stood had none of its
+// id, so the rest of that list is read first.
+void DocumentById::Added(int id, POSITION position)
 {
     if (!indexed_)
         return;
-    for (POSITION p = list.GetHeadPosition(); p != nullptr;) {
-        const POSITION here = p;
-        index_.insert(CShapeList::GetNext(p)->GetId(), here); // the first of equal ids, as FindById
-    }
-}
-
-POSITION DocumentById::Find(int id) const
-{
-    if (!indexed_) {
-        POSITION found = nullptr;
-        list_.FindById(id, &found);
-        return found;
-    }
-    const POSITION* found = index_.find(id);
-    return found == nullptr ? nullptr : *found;
-}
-
-void DocumentById::Added(int id, POSITION position)
-{
-    if (indexed_)
-        index_.insert(id, position);
-}
-
-void DocumentById::Removed(int id)
-{
-    if (indexed_)
-        index_.erase(id);
+    if (unread_ != nullptr)
+        ReadUpTo(IdPlace{}); // to the end
+    IdPlace* place = index_.Place(id);
+    if (place != nullptr && (place->at == nullptr || place->at == Gone()))
+        place->at = position;
 }
 
 DocumentOrder::DocumentOrder(const CShapeList* list, std::size_t lookups)
@@ -41,24 +44,38 @@ DocumentOrder::DocumentOrder(const CShapeList* list, std::size_t lookups)
 {
     if (!indexed_)
         return;
-    index_.reserve(list->GetCount());
+    slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * list->GetCount())));
+    shift_ = 64 - std::countr_zero(slots_.size());
     for (POSITION p = list->GetHeadPosition(); p != nullptr;) {
         const POSITION here = p;
-        index_.emplace(CShapeList::GetNext(p), here);
+        const CShape* object = CShapeList::GetNext(p);
+        std::size_t i = Home(object);
+        while (slots_[i].object != nullptr && slots_[i].object != object)
+            i = (i + 1) & (slots_.size() - 1);
+        if (slots_[i].object == nullptr)
+            slots_[i] = {object, here}; // the first place of an object, as Find
     }
+}
+
+std::size_t DocumentOrder::Home(const CShape* object) const
+{
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(object) >> 4);
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+}
+
+POSITION DocumentOrder::Indexed(const CShape* object) const
+{
+    for (std::size_t i = Home(object); slots_[i].object != nullptr; i = (i + 1) & (slots_.size() - 1))
+        if (slots_[i].object == object)
+            return slots_[i].at;
+    return nullptr;
 }
 
 int DocumentOrder::NextIdOf(const CShape& shape) const
 {
     if (list_ == nullptr)
         return 0;
-    POSITION p = nullptr;
-    if (indexed_) {
-        const auto it = index_.find(&shape);
-        p = it == index_.end() ? nullptr : it->second;
-    } else {
-        p = list_->Find(&shape);
-    }
+    const POSITION p = indexed_ ? Indexed(&shape) : list_->Find(&shape);
     return p == nullptr ? 0 : NextIdAfter(p);
 }
 

@@ -3,30 +3,59 @@
 // object of a large drawing stays linear.
 #pragma once
 
-#include "id_table_p.h"
+#include "step_index_p.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
 #include <cstddef>
-#include <unordered_map>
+#include <vector>
 
 // Steps with more entries than this index the list first.
 constexpr std::size_t kIndexAbove = 8;
 
-// Objects by id, kept in step while a replay adds and removes them.
+// Objects by id, kept in step while a replay adds and removes them, with
+// the answers of an index made of the list as it stood (the first of equal
+// ids). Many look-ups index the objects whose ids `index` covers, which
+// the caller has reset for the step, reading the list only as far as the
+// look-ups need, so a step over the list in its order walks it once; few
+// look-ups walk the list each.
 class DocumentById {
 public:
-    // adds: how many objects the replay may put back, which the index
-    // keeps room for.
-    DocumentById(const CShapeList& list, std::size_t lookups, std::size_t adds);
-    POSITION Find(int id) const;
+    DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index);
+
+    POSITION Find(int id)
+    {
+        if (!indexed_)
+            return FindInList(id);
+        IdPlace* place = index_.Place(id);
+        if (place == nullptr)
+            return nullptr;
+        if (place->at == nullptr)
+            ReadUpTo(*place);
+        return place->at == Gone() ? nullptr : place->at;
+    }
     void Added(int id, POSITION position);
-    void Removed(int id);
+    void Removed(int id)
+    {
+        if (indexed_ && Find(id) != nullptr)
+            index_.Place(id)->at = Gone();
+    }
 
 private:
+    // The place of an id whose object has left the document.
+    static POSITION Gone()
+    {
+        static char mark = 0;
+        return reinterpret_cast<POSITION>(&mark);
+    }
+    POSITION FindInList(int id) const;
+    // Reads the list on until `place` has its object or the list ends.
+    void ReadUpTo(const IdPlace& place);
+
     const CShapeList& list_;
     bool indexed_;
-    IdTable<POSITION> index_;
+    StepIndex& index_;
+    POSITION unread_; // the first object not read yet
 };
 
 // The id of the object after a given one in the list.
@@ -37,9 +66,18 @@ public:
     int NextIdOf(const CShape& shape) const;
 
 private:
+    struct Slot {
+        const CShape* object = nullptr;
+        POSITION at = nullptr;
+    };
+    // Open addressing by the object's address, sized once for the list.
+    std::size_t Home(const CShape* object) const;
+    POSITION Indexed(const CShape* object) const;
+
     const CShapeList* list_;
     bool indexed_;
-    std::unordered_map<const CShape*, POSITION> index_;
+    std::vector<Slot> slots_;
+    int shift_ = 64;
 };
 
 // The id of the object after `position`, 0 at the end.

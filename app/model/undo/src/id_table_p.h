@@ -16,22 +16,28 @@ public:
     // Room for `entries` ids at once; more grow the table.
     explicit IdTable(std::size_t entries = 0) { allocate(entries); }
 
+    // Empties the table, keeping its memory when there is room for `entries`.
+    void reset(std::size_t entries) { allocate(entries); }
+
     // Keeps an id already present (the first of equal ids wins): false then.
     bool insert(int id, Value value)
     {
-        if (size_ >= slots_.size() / 2)
-            grow();
-        std::size_t i = home(id);
-        for (; slots_[i].full; i = next(i))
-            if (slots_[i].id == id)
-                return false;
-        slots_[i] = {id, true, value};
-        ++size_;
-        return true;
+        const auto [i, fresh] = claim(id);
+        if (fresh)
+            slots_[i].value = value;
+        return fresh;
     }
+
+    // The value of id, made with its default when new.
+    Value* emplace(int id) { return &slots_[claim(id).first].value; }
 
     // The value of id, or null.
     const Value* find(int id) const
+    {
+        const std::size_t i = locate(id);
+        return i == kNone ? nullptr : &slots_[i].value;
+    }
+    Value* find(int id)
     {
         const std::size_t i = locate(id);
         return i == kNone ? nullptr : &slots_[i].value;
@@ -91,6 +97,19 @@ private:
         const std::uint64_t block = key / kRun;
         const auto spread = static_cast<std::size_t>((block * 0x9E3779B97F4A7C15ull) >> shift_);
         return (spread * kRun + key % kRun) & (slots_.size() - 1);
+    }
+    // The slot of id, filled with id and a default value when new (true).
+    std::pair<std::size_t, bool> claim(int id)
+    {
+        if (size_ >= slots_.size() / 2)
+            grow();
+        std::size_t i = home(id);
+        for (; slots_[i].full; i = next(i))
+            if (slots_[i].id == id)
+                return {i, false};
+        slots_[i] = {id, true, Value{}};
+        ++size_;
+        return {i, true};
     }
     std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
 

@@ -3,6 +3,8 @@
 #include "imageshape/image_shape.h"
 #include "shape/shape_values.h"
 
+#include <typeinfo>
+
 std::unique_ptr<CShape> CopyShapeState(const CShape& shape)
 {
     // Clone hands out a new id; the copy stands for the same object, so the
@@ -28,4 +30,18 @@ void RestoreShapeContent(CShape& target, const CShape& state)
         CopyImageParams(recorded->Image(), bitmap);
         image->SetImage(bitmap);
     }
+}
+
+bool ExchangeShapeContent(CShape& target, CShape& state)
+{
+    if (typeid(target) != typeid(CShape) || typeid(state) != typeid(CShape))
+        return false;
+    target.SwapPath(state);
+    state.StoreLayerColor(target.LayerColor());
+    state.SetId(target.GetId());
+    state.GroupIds() = target.GroupIds();
+    state.SetLead(target.Lead());
+    state.SetArrayPlace(target.GetArrayGroup(), target.GetArrayColumn(), target.GetArrayRow());
+    state.SetShown(target.IsShown());
+    return true;
 }

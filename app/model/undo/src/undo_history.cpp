@@ -29,6 +29,8 @@ UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order)
 
 } // namespace
 
+CUndoHistory::CUndoHistory() = default;
+
 CUndoHistory::~CUndoHistory() { Clear(); }
 
 void CUndoHistory::Ring::Grow()
@@ -97,11 +99,24 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
 {
     const CShapeList* list = &listRef;
     const DocumentOrder order(g_ShapeList, kind == UNDO_DELETED ? list->GetCount() : 0);
-    Step step;
-    step.reserve(list->GetCount());
-    for (const CShape* shape : *list)
-        step.push_back(MakeEntry(*shape, kind, order));
-    Store(std::move(step));
+    // Written over the step in the slot it takes (the oldest of a full
+    // history), so that step's memory is gone through once.
+    Step& step = undo_.Next();
+    if (step.capacity() < list->GetCount()) {
+        step.clear();
+        step.reserve(list->GetCount());
+    }
+    std::size_t n = 0;
+    for (const CShape* shape : *list) {
+        if (n < step.size())
+            step[n] = MakeEntry(*shape, kind, order);
+        else
+            step.push_back(MakeEntry(*shape, kind, order));
+        ++n;
+    }
+    step.resize(n);
+    redo_.Clear();
+    undo_.Grow();
 }
 
 UndoEntry* CUndoHistory::AddPending(CShape* shape, int kind)

@@ -29,16 +29,44 @@ void LeaveParent(CShape& shape)
         parent->GetChildren().Remove(&shape);
 }
 
+// The ids a step looks up: every entry's own, and the follower of each
+// deleted object it gives back.
+struct StepIds {
+    int low = 0;
+    int high = -1;
+};
+
+StepIds IdsOf(const Step& step)
+{
+    StepIds ids;
+    if (step.empty())
+        return ids;
+    ids.low = ids.high = step.front().id;
+    auto take = [&](int id) {
+        ids.low = id < ids.low ? id : ids.low;
+        ids.high = id > ids.high ? id : ids.high;
+    };
+    for (const UndoEntry& entry : step) {
+        take(entry.id);
+        if (entry.kind == UNDO_DELETED && entry.state && entry.nextId != 0)
+            take(entry.nextId);
+    }
+    return ids;
+}
+
 class StepReplay {
 public:
-    StepReplay(CShapeList& document, Step& step, Step& inverse)
-        : document_(document), step_(step), inverse_(inverse), byId_(document, step.size(), Returning(step)),
-          waiting_(Returning(step))
+    StepReplay(CShapeList& document, Step& step, Step& inverse, ReplayTables& tables)
+        : document_(document), step_(step), inverse_(inverse), index_(Prepared(tables.index, document, step)),
+          byId_(document, step.size(), index_), chain_(tables.chain)
     {
         inverse_.reserve(step_.size());
         for (UndoEntry& entry : step_)
-            if (entry.kind == UNDO_DELETED && entry.state)
-                waiting_.insert(entry.id, &entry);
+            if (entry.kind == UNDO_DELETED && entry.state) {
+                IdPlace* place = index_.Place(entry.id);
+                if (place->waiting == nullptr)
+                    place->waiting = &entry; // the first entry of an object
+            }
     }
 
     void Run()
@@ -52,30 +80,40 @@ public:
     }
 
 private:
-    // How many deleted objects the step gives back.
-    static std::size_t Returning(const Step& step)
+    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step)
     {
-        std::size_t n = 0;
-        for (const UndoEntry& entry : step)
-            n += entry.kind == UNDO_DELETED && entry.state ? 1 : 0;
-        return n;
+        // Places for the objects read from the document and for every id
+        // looked up (an entry's own and its follower), so a hashed index
+        // never grows while a place is held.
+        const StepIds ids = IdsOf(step);
+        const std::size_t documentPlaces = step.size() > kIndexAbove ? document.GetCount() : 0;
+        index.Reset(ids.low, ids.high, step.size(), documentPlaces + 2 * step.size());
+        return index;
+    }
+
+    // The waiting entry of id, taken out of the wait; null when none waits.
+    UndoEntry* TakeWaiting(int id)
+    {
+        IdPlace* place = index_.Find(id);
+        if (place == nullptr)
+            return nullptr;
+        UndoEntry* entry = place->waiting;
+        place->waiting = nullptr;
+        return entry;
     }
 
     // A deleted object goes back before the object that followed it. When
     // that one is waiting in this step too, it goes back first.
     void RebuildFrom(UndoEntry& entry)
     {
-        UndoEntry* const* found = waiting_.find(entry.id);
-        if (found == nullptr || *found != &entry)
+        const IdPlace* place = index_.Find(entry.id);
+        if (place == nullptr || place->waiting != &entry)
             return; // already back, or a second entry of the same object
-        std::vector<UndoEntry*> chain{&entry};
-        waiting_.erase(entry.id);
-        for (UndoEntry* const* next = waiting_.find(entry.nextId); next != nullptr;
-             next = waiting_.find(chain.back()->nextId)) {
-            chain.push_back(*next);
-            waiting_.erase(chain.back()->id);
-        }
-        for (auto e = chain.rbegin(); e != chain.rend(); ++e)
+        chain_.clear();
+        chain_.push_back(TakeWaiting(entry.id));
+        while (UndoEntry* next = TakeWaiting(chain_.back()->nextId))
+            chain_.push_back(next);
+        for (auto e = chain_.rbegin(); e != chain_.rend(); ++e)
             Rebuild(**e);
     }
 
@@ -104,8 +142,12 @@ private:
         now.arrayRow = shape->GetArrayRow();
         if (entry.kind == UNDO_CHANGED && entry.state) {
             now.kind = UNDO_CHANGED;
-            now.state = CopyShapeState(*shape);
-            RestoreShapeContent(*shape, *entry.state);
+            if (ExchangeShapeContent(*shape, *entry.state)) {
+                now.state = std::move(entry.state); // the recorded copy, now of the object as it was
+            } else {
+                now.state = CopyShapeState(*shape);
+                RestoreShapeContent(*shape, *entry.state);
+            }
             if (shape->SetColor(entry.color) != 0)
                 RefreshLayerList();
         } else if (entry.kind == UNDO_ADDED) {
@@ -122,20 +164,23 @@ private:
     CShapeList& document_;
     Step& step_;
     Step& inverse_;
+    StepIndex& index_;
     DocumentById byId_;
-    IdTable<UndoEntry*> waiting_;
+    std::vector<UndoEntry*>& chain_;
 };
 
 } // namespace
 
 void CUndoHistory::Replay(Ring& from, Ring& to)
 {
+    if (!tables_)
+        tables_ = std::make_unique<ReplayTables>();
     if (from.count == 0 || g_ShapeList == nullptr)
         return;
     Step& inverse = to.Next();
     inverse.clear();
     Step& step = from.Newest();
-    StepReplay(*g_ShapeList, step, inverse).Run();
+    StepReplay(*g_ShapeList, step, inverse, *tables_).Run();
     step.clear();
     --from.count;
     to.Grow();

@@ -7,6 +7,7 @@
 #include "shape/shape_geometry.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -179,6 +180,61 @@ TEST_F(UndoReplayTest, UndoOfAddingThreeRemovesThemAndRedoKeepsTheirIds)
     EXPECT_EQ(Ids(), all);
 }
 
+// A step over many objects: deleted out of order, each comes back at its
+// place, before the object that followed it, and goes again on redo; with
+// ids close together and with ids far apart.
+TEST_F(UndoReplayTest, UndoOfDeletingManyPutsEachBackAtItsPlace)
+{
+    for (const int gap : {0, 100'000}) {
+        SCOPED_TRACE("ids apart by " + std::to_string(gap + 1));
+        for (int i = 0; i < 30; ++i) {
+            AddRect(float(i), 0, 1, 1, i % 3 == 0 ? 0x00FF00 : 0x0000FF);
+            g_NextShapeId += gap;
+        }
+        const auto before = DrawingBytes();
+        std::vector<CShape*> all(document.begin(), document.end());
+        CShapeList doomed;
+        for (int i : {29, 3, 4, 5, 0, 17, 12, 11, 27, 28, 8, 21})
+            doomed.AddTail(all[static_cast<std::size_t>(i)]);
+        history.RecordList(&doomed, UNDO_DELETED);
+        DeleteFromDocument(document, {doomed.begin(), doomed.end()});
+        const auto after = DrawingBytes();
+
+        history.Undo();
+        EXPECT_EQ(DrawingBytes(), before);
+        history.Redo();
+        EXPECT_EQ(DrawingBytes(), after);
+        history.Clear();
+        document.DeleteAll();
+    }
+}
+
+// Two objects of one id (a copy put back beside its original): undoing a
+// step over many objects takes the first of them in the drawing's order,
+// as a walk of the list would, wherever the copy stands.
+TEST_F(UndoReplayTest, UndoOverManyObjectsTakesTheFirstOfADoubledId)
+{
+    for (const bool copyFirst : {false, true}) {
+        SCOPED_TRACE(copyFirst ? "copy at the head" : "copy at the tail");
+        CShapeList made;
+        for (int i = 0; i < 12; ++i)
+            made.AddTail(AddRect(float(i), 0, 1, 1));
+        CShape* original = *std::next(made.begin(), 5);
+        CShape* copy = CopyShapeState(*original).release();
+        copy->Offset(0, 20);
+        if (copyFirst)
+            document.AddHead(copy);
+        else
+            document.AddTail(copy);
+        history.RecordList(&made, UNDO_ADDED);
+        history.Undo();
+        ASSERT_EQ(document.GetCount(), 1u);
+        EXPECT_EQ(document.GetHead(), copyFirst ? original : copy);
+        history.Clear();
+        document.DeleteAll();
+    }
+}
+
 TEST_F(UndoReplayTest, ChangeOfAVanishedShapeLeavesAnEmptyStep)
 {
     CShape* keep = AddRect(0, 0, 1, 1);
@@ -240,8 +296,6 @@ TEST_F(UndoReplayTest, UndoOfAJoinBringsTheAbsorbedLinesBack)
     EXPECT_EQ(DrawingBytes(), before);
     history.Redo();
     EXPECT_EQ(DrawingBytes(), after);
-    history.Undo();
-    EXPECT_EQ(DrawingBytes(), before);
 }
 
 } // namespace

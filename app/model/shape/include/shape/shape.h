@@ -103,6 +103,8 @@ public:
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.
     void SetPath(const qm::Path& path);
+    // Exchanges the outlines of two objects, as two SetPath calls would.
+    void SwapPath(CShape& other);
     // Counts the outline changes (on any thread) of the shapes that some
     // list's grid was made over, so that a grid can tell when it is stale.
     static std::uint64_t OutlineRevision();
@@ -134,15 +136,17 @@ protected:
     void MapPoints(Map map);
 
 private:
-    qm::Path path_;
-    CShape* parent_ = nullptr;
-    int selected_ = 0;
+    // What a walk over a long list reads of each object (id, place, parent
+    // and, in the base, the colour) shares the object's first cache line.
     int id_ = 0;
     int shown_ = 1;
-    std::vector<int> groupIds_;
+    int selected_ = 0;
     int arrayGroup_ = 0;
     int arrayColumn_ = 0;
     int arrayRow_ = 0;
+    CShape* parent_ = nullptr;
+    qm::Path path_;
+    std::vector<int> groupIds_;
     ShapeLead lead_;
     mutable std::optional<qm::RectF> bounds_; // GetBoundsF, until the path changes
     mutable std::atomic<bool> outlineWatched_{false};

@@ -35,3 +35,8 @@ std::unique_ptr<CShape> CopyShapeState(const CShape& shape);
 // Puts the recorded outline (and an image's bitmap) back into `target`,
 // leaving its colour, group ids, leads and array values alone.
 void RestoreShapeContent(CShape& target, const CShape& state);
+
+// For two plain vector objects, CopyShapeState of `target` into `state` and
+// RestoreShapeContent of the old `state` into `target` in one, moving the
+// outlines instead of copying them; false, with nothing done, for others.
+bool ExchangeShapeContent(CShape& target, CShape& state);

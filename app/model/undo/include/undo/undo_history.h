@@ -12,14 +12,17 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct ReplayTables;
 
 class CUndoHistory {
 public:
     static constexpr int kSteps = 20;
     using Step = std::vector<UndoEntry>;
 
-    CUndoHistory() = default;
+    CUndoHistory();
     CUndoHistory(const CUndoHistory&) = delete;
     CUndoHistory& operator=(const CUndoHistory&) = delete;
     virtual ~CUndoHistory();
@@ -78,11 +81,12 @@ private:
     void Store(Step step);
     void MarkRecorded();
     void StoreList(const CShapeList& list, int kind);
-    static void Replay(Ring& from, Ring& to);
+    void Replay(Ring& from, Ring& to);
 
     std::deque<UndoEntry> pending_; // stable addresses for AddPending
     Ring undo_;
     Ring redo_;
+    std::unique_ptr<ReplayTables> tables_; // made by the first replay, kept for the next
     std::function<void()> redrawView_;
     std::function<void()> originCleared_;
 };
