@@ -80,6 +80,14 @@ void PixelRaster::Line(qm::PointF from, qm::PointF to, std::uint32_t rgb)
     std::int64_t b = Floor64((y0 + (start + 0.5 - x0) * slope) * kOne) + (first - start) * step;
     const std::uint32_t c = kOpaque | rgb;
     const std::ptrdiff_t aStride = steep ? stride_ : 1, bStride = steep ? 1 : stride_;
+    const auto bFirst = static_cast<int>(b >> 32), bLast = static_cast<int>((b + (last - first) * step) >> 32);
+    if (std::min(bFirst, bLast) >= bLow && std::max(bFirst, bLast) <= bHigh) {
+        // Wholly inside the clip: no pixel to test.
+        std::uint32_t* at = bits_ + first * aStride;
+        for (int a = first; a <= last; ++a, b += step, at += aStride)
+            at[static_cast<std::ptrdiff_t>(b >> 32) * bStride] = c;
+        return;
+    }
     for (int a = first; a <= last; ++a, b += step) {
         const auto pixel = static_cast<int>(b >> 32);
         if (pixel >= bLow && pixel <= bHigh)

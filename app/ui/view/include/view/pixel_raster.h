@@ -4,11 +4,12 @@
 // pixel's colour does not depend on the clip, so bands drawn apart join into
 // the picture drawn at once.
 //
-// The pixel rules are those of the toolkit's aliased cosmetic pen: a line
-// lights the pixels from floor(start) to floor(end) along its longer axis,
-// each at floor of the other coordinate taken at the pixel's centre; a point
-// lights the pixel nearest to it; a rectangle's fill covers the pixels whose
-// centres lie inside it, its outline runs along its edges.
+// A line lights the pixels from floor(start) to floor(end) along its longer
+// axis, each at floor of the other coordinate taken at the pixel's centre; a
+// point lights the pixel nearest to it; a rectangle's fill covers the pixels
+// whose centres lie inside it, its outline runs along its edges. Points and
+// rectangles so light the pixels the toolkit's aliased cosmetic pen lights;
+// a slanted line may lie a pixel off the toolkit's here and there.
 #pragma once
 
 #include "path2d/geometry.h"

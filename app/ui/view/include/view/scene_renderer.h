@@ -42,7 +42,7 @@ struct SceneInputs {
     std::optional<qm::RectF> shapesBox;
     // When set, the drawings of the shapes at this zoom, kept from paint to
     // paint and drawn straight into the pixels of an image. Changed on the
-    // GUI thread only; bands only draw the places found for them.
+    // GUI thread only; bands only draw the drawings their bins hold.
     OutlineCache* outlines = nullptr;
     // A shape, whether it is too small for more than a point, and its
     // drawing from the outlines (null figures: it draws itself).
