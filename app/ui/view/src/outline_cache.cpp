@@ -15,6 +15,15 @@ namespace {
 
 constexpr std::uint32_t kRgb = 0xFFFFFFu;
 
+// The band of 32 view rows a row lies in: the order the drawings are kept in.
+int RowBand(double row)
+{
+    constexpr double kRows = 32.0, kLimit = 1e9;
+    if (std::isnan(row))
+        return 0;
+    return static_cast<int>(std::floor(std::clamp(row, -kLimit, kLimit) / kRows));
+}
+
 // Takes the shape's canvas calls down as figures.
 class RecordingCanvas final : public Canvas {
 public:
@@ -197,39 +206,68 @@ std::uint32_t OutlineCache::Find(const CShape& shape)
     return place;
 }
 
-void OutlineCache::Store(Entry& entry, const ShapeDrawing& drawing)
-{
-    entry.usable = drawing.Usable();
-    entry.box = drawing.Box();
-    entry.firstFigure = static_cast<std::uint32_t>(figures_.size());
-    entry.figureCount = static_cast<std::uint32_t>(drawing.Figures().size());
-    const auto base = static_cast<std::uint32_t>(points_.size());
-    for (ShapeDrawing::Figure f : drawing.Figures()) {
-        f.first += base;
-        figures_.push_back(f);
-    }
-    points_.insert(points_.end(), drawing.Points().begin(), drawing.Points().end());
-}
-
 void OutlineCache::EndRound(int threads)
 {
-    std::vector<ShapeDrawing> made(stale_.size());
-    const std::size_t parts = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
+    // Each part records its share of the stale drawings into figures and
+    // points of its own; they are then appended part by part.
+    struct Part {
+        std::vector<ShapeDrawing::Figure> figures;
+        std::vector<qm::PointF> points;
+    };
+    const bool everything = !stale_.empty() && stale_.size() == next_.size();
+    if (everything) {
+        // All new (a new zoom): recorded in the order Compact gives, by the
+        // rows of the shapes' tops, so that none is needed.
+        std::vector<std::pair<int, std::uint32_t>> order;
+        order.reserve(stale_.size());
+        for (const std::uint32_t place : stale_)
+            order.emplace_back(RowBand(std::floor(next_[place].shape->GetBoundsF().y / scale_)), place);
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < order.size(); ++i)
+            stale_[i] = order[i].second;
+    }
+    const std::size_t count = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), 1,
                                                       std::max<std::size_t>(1, stale_.size() / 256));
+    std::vector<Part> parts(count);
+    auto range = [&](std::size_t part) {
+        return std::pair(stale_.size() * part / count, stale_.size() * (part + 1) / count);
+    };
     auto record = [&](std::size_t part) {
-        const std::size_t from = stale_.size() * part / parts, to = stale_.size() * (part + 1) / parts;
-        for (std::size_t i = from; i < to; ++i)
-            made[i].Record(*next_[stale_[i]].shape);
+        ShapeDrawing drawing;
+        Part& mine = parts[part];
+        for (std::size_t i = range(part).first; i < range(part).second; ++i) {
+            Entry& entry = next_[stale_[i]];
+            drawing.Record(*entry.shape);
+            entry.usable = drawing.Usable();
+            entry.box = drawing.Box();
+            entry.firstFigure = static_cast<std::uint32_t>(mine.figures.size());
+            entry.figureCount = static_cast<std::uint32_t>(drawing.Figures().size());
+            const auto base = static_cast<std::uint32_t>(mine.points.size());
+            for (ShapeDrawing::Figure f : drawing.Figures()) {
+                f.first += base;
+                mine.figures.push_back(f);
+            }
+            mine.points.insert(mine.points.end(), drawing.Points().begin(), drawing.Points().end());
+        }
     };
     std::vector<std::thread> workers;
-    for (std::size_t part = 1; part < parts; ++part)
+    for (std::size_t part = 1; part < count; ++part)
         workers.emplace_back(record, part);
     record(0);
     for (std::thread& t : workers)
         t.join();
-    for (std::size_t i = 0; i < stale_.size(); ++i)
-        Store(next_[stale_[i]], made[i]);
-    storedSinceCompact_ += stale_.size();
+    for (std::size_t part = 0; part < count; ++part) {
+        const auto figureBase = static_cast<std::uint32_t>(figures_.size());
+        const auto pointBase = static_cast<std::uint32_t>(points_.size());
+        for (std::size_t i = range(part).first; i < range(part).second; ++i)
+            next_[stale_[i]].firstFigure += figureBase;
+        for (ShapeDrawing::Figure f : parts[part].figures) {
+            f.first += pointBase;
+            figures_.push_back(f);
+        }
+        points_.insert(points_.end(), parts[part].points.begin(), parts[part].points.end());
+    }
+    storedSinceCompact_ = everything ? 0 : storedSinceCompact_ + stale_.size();
     entries_.swap(next_);
     next_.clear();
     stale_.clear();
@@ -269,11 +307,10 @@ void OutlineCache::Tidy()
 
 void OutlineCache::Compact()
 {
-    constexpr int kRows = 32;
     std::vector<std::pair<int, std::uint32_t>> order; // (band of rows, place)
     order.reserve(entries_.size());
     for (std::uint32_t i = 0; i < entries_.size(); ++i)
-        order.emplace_back(entries_[i].box.isEmpty() ? 0 : entries_[i].box.top() / kRows, i);
+        order.emplace_back(entries_[i].box.isEmpty() ? 0 : RowBand(entries_[i].box.top()), i);
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ShapeDrawing::Figure> figures;
     std::vector<qm::PointF> points;

@@ -118,7 +118,6 @@ private:
     static Key KeyOf(const CShape& shape);
     // The last round's place of the shape, or kNone.
     std::uint32_t Lookup(const CShape& shape);
-    void Store(Entry& entry, const ShapeDrawing& drawing);
     void DrawEntry(const Entry& entry, PixelRaster& raster) const;
     // Copies the figures in the order of their boxes' tops, by bands of
     // rows, each band in list order: a bin of rows then reads them front to
