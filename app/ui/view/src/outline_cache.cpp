@@ -256,6 +256,13 @@ void OutlineCache::EndRound(int threads)
     record(0);
     for (std::thread& t : workers)
         t.join();
+    std::size_t figureCount = figures_.size(), pointCount = points_.size();
+    for (const Part& part : parts) {
+        figureCount += part.figures.size();
+        pointCount += part.points.size();
+    }
+    figures_.reserve(figureCount);
+    points_.reserve(pointCount);
     for (std::size_t part = 0; part < count; ++part) {
         const auto figureBase = static_cast<std::uint32_t>(figures_.size());
         const auto pointBase = static_cast<std::uint32_t>(points_.size());
