@@ -8,6 +8,7 @@
 #include "groups/select_shape.h"
 #include "settings/settings_globals.h"
 #include "shape/shape.h"
+#include "view/outline_cache.h"
 #include "view/qt_canvas.h"
 #include "view/scene_renderer.h"
 #include "view/tessel_view.h"
@@ -70,18 +71,47 @@ struct BigDrawing {
     ViewGeometry geometry;
 };
 
-void BM_FullRedraw(benchmark::State& state)
-{
-    BigDrawing drawing(100000);
-    BitmapCache bitmaps;
-    QImage image;
-    const SceneInputs in = CurrentSceneInputs(true);
-    for (auto _ : state) {
-        RenderSceneImage(image, drawing.geometry, in, bitmaps, static_cast<int>(state.range(0)));
+// The view's full redraw of the big drawing, its shapes' drawings kept
+// from frame to frame.
+struct Redraw {
+    Redraw() { in.outlines = &outlines; }
+    void Frame(const ViewGeometry& geometry, int bands)
+    {
+        RenderSceneImage(image, geometry, in, bitmaps, bands);
         benchmark::DoNotOptimize(image.bits());
     }
+    BigDrawing drawing{100000};
+    BitmapCache bitmaps;
+    OutlineCache outlines;
+    QImage image;
+    SceneInputs in = CurrentSceneInputs(true);
+};
+
+// Arg: bands. At one zoom, as the view redraws.
+void BM_FullRedraw(benchmark::State& state)
+{
+    Redraw redraw;
+    const auto bands = static_cast<int>(state.range(0));
+    redraw.Frame(redraw.drawing.geometry, bands); // the first at this zoom
+    for (auto _ : state)
+        redraw.Frame(redraw.drawing.geometry, bands);
+    state.counters["cache_MB"] = static_cast<double>(redraw.outlines.Bytes()) / 1e6;
 }
 BENCHMARK(BM_FullRedraw)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg: bands. The first frame at a new zoom: every drawing recorded again.
+void BM_FullRedrawNewZoom(benchmark::State& state)
+{
+    Redraw redraw;
+    ViewGeometry other = redraw.drawing.geometry;
+    other.zoom *= 1.0001; // nearly the same picture, at another scale
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        redraw.Frame(flip ? other : redraw.drawing.geometry, static_cast<int>(state.range(0)));
+    }
+}
+BENCHMARK(BM_FullRedrawNewZoom)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OverlayOnlyFrame(benchmark::State& state)
 {

@@ -12,18 +12,24 @@ std::atomic<int> g_NextShapeId{1};
 namespace {
 
 std::atomic<std::uint64_t> outlineRevision{0};
+std::atomic<std::uint64_t> lastOutlineStamp{0};
+
+std::uint64_t NewOutlineStamp() { return lastOutlineStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 } // namespace
 int g_NextArrayGroup = 1;
 std::int32_t g_ProjectFileVersion = PROJECT_FILE_MAGIC;
 
-CShape::CShape() : id_(g_NextShapeId++) {}
+CShape::CShape() : id_(g_NextShapeId++), outlineStamp_(NewOutlineStamp()) {}
 
-CShape::CShape(const qm::Path& path) : id_(g_NextShapeId++), path_(path) {}
+CShape::CShape(const qm::Path& path) : id_(g_NextShapeId++), path_(path), outlineStamp_(NewOutlineStamp()) {}
 
-CShape::CShape(qm::Path&& path) : id_(g_NextShapeId++), path_(std::move(path)) {}
+CShape::CShape(qm::Path&& path) : id_(g_NextShapeId++), path_(std::move(path)), outlineStamp_(NewOutlineStamp()) {}
 
-CShape::CShape(const CShape& source) : LayerClient(source), id_(g_NextShapeId++), path_(source.path_) {}
+CShape::CShape(const CShape& source)
+    : LayerClient(source), id_(g_NextShapeId++), path_(source.path_), outlineStamp_(NewOutlineStamp())
+{
+}
 
 CShape* CShape::Clone() const { return new CShape(*this); }
 
@@ -47,6 +53,7 @@ qm::Path& CShape::EditPath()
     if (outlineWatched_.load(std::memory_order_relaxed))
         outlineRevision.fetch_add(1, std::memory_order_relaxed);
     bounds_.reset();
+    outlineStamp_ = NewOutlineStamp();
     return path_;
 }
 

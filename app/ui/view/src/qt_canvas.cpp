@@ -1,5 +1,7 @@
 #include "view/qt_canvas.h"
 
+#include "view/path_figures.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -128,39 +130,21 @@ void QtCanvas::DrawPath(const qm::Path& path, const CanvasPen& pen)
     if (!visible_.intersects(QRectF(box.x - grow, box.y - grow, box.width + 2 * grow, box.height + 2 * grow)) &&
         !visible_.contains(QPointF(box.x, box.y)))
         return;
-    const auto kinds = path.Types();
-    const bool curved = std::any_of(kinds.begin(), kinds.end(),
-                                    [](std::uint8_t t) { return qm::PointKind(t) == qm::kPointBezier; });
-    qm::Path flat;
-    if (curved) {
-        flat = path;
-        flat.Flatten(kFlatness);
-    }
-    const qm::Path& lines = curved ? flat : path;
     UsePen(pen);
     UseFill(0);
-    const auto points = lines.Points();
-    const auto types = lines.Types();
     QPolygonF& figure = figure_;
-    figure.clear();
-    figure.reserve(static_cast<qsizetype>(points.size()));
-    auto finish = [&](bool closed) {
+    ForEachFlatFigure(path, kFlatness, [&](std::span<const qm::PointF> points, bool closed) {
+        figure.clear();
+        figure.reserve(static_cast<qsizetype>(points.size()));
+        for (const qm::PointF& p : points)
+            figure.append(QPointF(p.x, p.y));
         if (figure.size() == 1)
             painter_.drawPoint(figure.front());
         else if (closed)
             painter_.drawPolygon(figure);
-        else if (!figure.isEmpty())
+        else
             painter_.drawPolyline(figure);
-        figure.clear();
-    };
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (qm::PointKind(types[i]) == qm::kPointStart && !figure.isEmpty())
-            finish(false);
-        figure.append(QPointF(points[i].x, points[i].y));
-        if (qm::ClosesFigure(types[i]))
-            finish(true);
-    }
-    finish(false);
+    });
 }
 
 void QtCanvas::DrawLine(qm::PointF from, qm::PointF to, const CanvasPen& pen)

@@ -4,7 +4,10 @@
 #include "services/array_copy_preview.h"
 #include "services/draw_scale.h"
 #include "settings/settings_globals.h"
+#include "shape/shape.h"
 #include "shape/shape_list.h"
+#include "view/outline_cache.h"
+#include "view/pixel_raster.h"
 #include "view/qt_canvas.h"
 
 #include <QImage>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -47,6 +51,14 @@ void DashedLine(QPainter& p, QPoint from, QPoint to, const QRect& clip)
     }
 }
 
+// A grid label, unless it lies well away from the clip.
+void DrawLabel(QPainter& p, const QRect& box, int flags, const QString& text, const QRect& clip)
+{
+    constexpr int kSlack = 16; // glyphs may reach past their box
+    if (box.adjusted(-kSlack, -kSlack, kSlack, kSlack).intersects(clip))
+        p.drawText(box, flags, text);
+}
+
 void DrawTable(QPainter& p, const ViewGeometry& g, const QRect& clip)
 {
     const double s = g.PixelsPerMm();
@@ -56,7 +68,7 @@ void DrawTable(QPainter& p, const ViewGeometry& g, const QRect& clip)
     const QPen gridPen(kGridColour, 0);
     p.setBackgroundMode(Qt::TransparentMode);
     p.setPen(Qt::black);
-    p.drawText(QRect(0, B + 2, L - 2, 50), Qt::AlignRight | Qt::AlignTop, QStringLiteral("0"));
+    DrawLabel(p, QRect(0, B + 2, L - 2, 50), Qt::AlignRight | Qt::AlignTop, QStringLiteral("0"), clip);
     int line = 0;
     for (int y = grid.stepMm; g.tableHeight >= grid.stepMm && y <= g.tableHeight; y += grid.stepMm) {
         ++line;
@@ -65,8 +77,8 @@ void DrawTable(QPainter& p, const ViewGeometry& g, const QRect& clip)
         DashedLine(p, {L, py}, {R, py}, clip);
         if (line % grid.labelEvery == 0) {
             p.setPen(Qt::black);
-            p.drawText(QRect(0, py - 10, L - 2, 20), Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(static_cast<int>(y * 0.1)));
+            DrawLabel(p, QRect(0, py - 10, L - 2, 20), Qt::AlignRight | Qt::AlignVCenter,
+                      QString::number(static_cast<int>(y * 0.1)), clip);
         }
     }
     line = 0;
@@ -77,8 +89,8 @@ void DrawTable(QPainter& p, const ViewGeometry& g, const QRect& clip)
         DashedLine(p, {px, T}, {px, B}, clip);
         if (line % grid.labelEvery == 0) {
             p.setPen(Qt::black);
-            p.drawText(QRect(px - 100, B + 2, 200, 50), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::number(static_cast<int>(x * 0.1)));
+            DrawLabel(p, QRect(px - 100, B + 2, 200, 50), Qt::AlignHCenter | Qt::AlignTop,
+                      QString::number(static_cast<int>(x * 0.1)), clip);
         }
     }
     QPen frame(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
@@ -101,61 +113,212 @@ QRectF VisibleRect(const ViewGeometry& g, const QRect& clip)
     return QRectF(clip.translated(-Round(g.originX), -Round(g.originY)));
 }
 
+// Whether the array copies are drawn (the whole list, uncached).
+bool DrawsCopies(const SceneInputs& in)
+{
+    return in.array.ArrayNumX > 1 || in.array.ArrayNumY > 1 || std::abs(g_ArrayCopyPreview.columns) > 1 ||
+           std::abs(g_ArrayCopyPreview.rows) > 1;
+}
+
+// Whether the shape is too small at this scale to show an outline.
+bool DrawnAsPoint(const CShape& shape, const qm::RectF& b, double scale)
+{
+    return b.width / scale < kPointSize && b.height / scale < kPointSize && shape.IsShown() != 0;
+}
+
+// The image under the painter when its pixels can be written straight.
+QImage* RasterImage(QPainter& p)
+{
+    QPaintDevice* device = p.device();
+    if (device == nullptr || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return PixelRaster::Accepts(*image) ? image : nullptr;
+}
+
 // The drawing; culled by the shapes' cached bounds unless copies are shown.
+// Shapes with a recorded drawing are drawn into the image's pixels.
 void DrawShapes(QPainter& p, const ViewGeometry& g, const SceneInputs& in, const qm::RectF& box, BitmapCache& bitmaps,
-                const QRectF& visible)
+                const QRect& clip)
 {
     const CShapeList& shapes = *in.shapes;
     const int cx = in.array.ArrayNumX, cy = in.array.ArrayNumY;
     const double pitchX = box.width + in.array.ArrayOffsetX, pitchY = box.height + in.array.ArrayOffsetY;
+    const QRectF visible = VisibleRect(g, clip);
     QtCanvas canvas(p, bitmaps, visible);
-    const bool preview = std::abs(g_ArrayCopyPreview.columns) > 1 || std::abs(g_ArrayCopyPreview.rows) > 1;
-    if (cx > 1 || cy > 1 || preview) {
+    if (DrawsCopies(in)) {
         shapes.DrawAll(canvas, in.boundsOnly, cx, pitchX, cy, pitchY);
         return;
     }
+    QImage* image = RasterImage(p);
+    const QPoint origin(Round(g.originX), Round(g.originY));
     const double scale = g.MmPerPixel();
-    auto draw = [&](const CShape* shape) {
+    auto draw = [&](const CShape* shape, const OutlineCache::Stored* drawing, PixelRaster* raster) {
+        if (drawing != nullptr && drawing->figures != nullptr && raster != nullptr) {
+            in.outlines->Draw(*drawing, *raster); // culled by the drawing's own box
+            return;
+        }
         const qm::RectF b = shape->GetBoundsF();
         if (!CullBox(b, scale).intersects(visible))
             return;
-        if (b.width / scale < kPointSize && b.height / scale < kPointSize && shape->IsShown() != 0) {
+        if (DrawnAsPoint(*shape, b, scale)) {
             // Too small to show an outline: one pixel in its colour.
             const qm::COLORREF c = shape->IsSelected() != 0 ? qm::Rgb(255, 0, 0) : shape->GetColor();
+            const QPointF at((b.x + b.width / 2) / scale, (b.y + b.height / 2) / scale);
+            if (raster != nullptr) {
+                raster->Point({static_cast<float>(at.x()), static_cast<float>(at.y())},
+                              qRgb(qm::GetRValue(c), qm::GetGValue(c), qm::GetBValue(c)));
+                return;
+            }
             p.setPen(QColor(qm::GetRValue(c), qm::GetGValue(c), qm::GetBValue(c)));
-            p.drawPoint(QPointF((b.x + b.width / 2) / scale, (b.y + b.height / 2) / scale));
+            p.drawPoint(at);
             return;
         }
+        if (!in.bins && raster != nullptr && in.outlines != nullptr && OutlineCache::Holds(*shape) &&
+            in.outlines->DrawShape(*shape, scale, *raster))
+            return;
         if (in.boundsOnly != 0)
             shape->DrawLeadInOut(canvas);
         else
             shape->Draw(canvas, cx, pitchX, cy, pitchY);
     };
-    if (in.candidates != nullptr) {
-        for (const CShape* shape : *in.candidates)
-            draw(shape);
+    if (in.bins) {
+        // Bin by bin, each drawn into its own rows.
+        for (const SceneInputs::Bin& bin : *in.bins) {
+            std::optional<PixelRaster> raster;
+            if (image != nullptr)
+                raster.emplace(*image, origin, bin.rows.intersected(clip));
+            for (const SceneInputs::Candidate& c : bin.shapes)
+                draw(c.shape, &c.drawing, raster ? &*raster : nullptr);
+        }
         return;
     }
+    std::optional<PixelRaster> raster;
+    if (image != nullptr && in.outlines != nullptr)
+        raster.emplace(*image, origin, clip);
     for (const CShape* shape : shapes)
-        draw(shape);
+        draw(shape, nullptr, raster ? &*raster : nullptr);
 }
 
-// Each band's shapes worth culling there, found in one pass over the list.
-std::vector<std::vector<const CShape*>> BandCandidates(const CShapeList& shapes, const ViewGeometry& g,
-                                                       const std::vector<QRect>& clips)
+// Asks for an object's memory ahead of its use.
+void Prefetch(const void* object, std::size_t bytes)
 {
-    std::vector<std::vector<const CShape*>> bands(clips.size());
-    std::vector<QRectF> visible;
-    for (const QRect& clip : clips)
-        visible.push_back(VisibleRect(g, clip));
-    const double scale = g.MmPerPixel();
-    for (const CShape* shape : shapes) {
-        const QRectF box = CullBox(shape->GetBoundsF(), scale);
-        for (std::size_t i = 0; i < visible.size(); ++i)
-            if (box.intersects(visible[i]))
-                bands[i].push_back(shape);
+    const auto* at = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes; offset += 64)
+        __builtin_prefetch(at + offset);
+}
+
+// The list's shapes in an array. The list's nodes lie where the last walk
+// found them unless the list changed: those are fetched ahead of the walk.
+std::vector<const CShape*> ListShapes(const CShapeList& shapes, std::vector<const void*>* lastNodes)
+{
+    constexpr std::size_t kAhead = 12;
+    std::vector<const CShape*> list;
+    list.reserve(shapes.GetCount());
+    std::vector<const void*> nodes;
+    if (lastNodes != nullptr)
+        nodes.reserve(shapes.GetCount());
+    for (POSITION at = shapes.GetHeadPosition(); at != nullptr;) {
+        if (lastNodes != nullptr) {
+            if (nodes.size() + kAhead < lastNodes->size())
+                Prefetch((*lastNodes)[nodes.size() + kAhead], 2 * sizeof(void*));
+            nodes.push_back(at);
+        }
+        list.push_back(CShapeList::GetNext(at));
     }
-    return bands;
+    if (lastNodes != nullptr)
+        *lastNodes = std::move(nodes);
+    return list;
+}
+
+// The shapes worth culling in the client, found in one pass over the list,
+// with their places in a round of `outlines` (stale drawings recorded at its
+// end, on `threads` threads), and the shapes' union bounds as the list
+// gives them.
+struct FoundShapes {
+    struct Shape {
+        const CShape* shape;
+        std::uint32_t place;
+        int top, bottom; // client rows the cull box reaches
+        bool point;
+    };
+    std::vector<Shape> shapes;
+    qm::RectF box;
+};
+
+FoundShapes FindShapes(const CShapeList& shapes, const ViewGeometry& g, OutlineCache* outlines, int threads)
+{
+    FoundShapes found;
+    const double scale = g.MmPerPixel();
+    const double ox = Round(g.originX), oy = Round(g.originY);
+    const int width = g.clientWidth, height = g.clientHeight;
+    if (outlines != nullptr)
+        outlines->BeginRound(scale);
+    std::vector<const void*> nodes;
+    if (outlines != nullptr)
+        nodes = outlines->ListNodes();
+    const std::vector<const CShape*> list = ListShapes(shapes, outlines != nullptr ? &nodes : nullptr);
+    if (outlines != nullptr)
+        outlines->SetListNodes(std::move(nodes));
+    found.shapes.reserve(list.size());
+    constexpr std::size_t kAhead = 12;
+    bool first = true;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (std::size_t at = 0; at < list.size(); ++at) {
+        if (at + kAhead < list.size())
+            Prefetch(list[at + kAhead], sizeof(CShape));
+        const CShape* shape = list[at];
+        const qm::RectF b = shape->GetBoundsF();
+        // The union as the list forms it.
+        if (first) {
+            left = b.x, top = b.y, right = b.x + b.width, bottom = b.y + b.height;
+            first = false;
+        } else {
+            left = std::min(left, b.x);
+            top = std::min(top, b.y);
+            right = std::max(right, b.x + b.width);
+            bottom = std::max(bottom, b.y + b.height);
+        }
+        // The rows the cull box reaches (client pixels), a pixel of slack.
+        const QRectF box = CullBox(b, scale);
+        const double y0 = box.top() + oy - 1, y1 = box.bottom() + oy + 1;
+        if (!(box.right() + ox + 1 >= 0 && box.left() + ox - 1 < width && y1 >= 0 && y0 < height))
+            continue;
+        const bool point = DrawnAsPoint(*shape, b, scale);
+        std::uint32_t place = OutlineCache::kNone;
+        if (outlines != nullptr && !point && OutlineCache::Holds(*shape))
+            place = outlines->Find(*shape);
+        found.shapes.push_back({shape, place, std::clamp(static_cast<int>(std::floor(y0)), 0, height - 1),
+                                std::clamp(static_cast<int>(std::floor(y1)), 0, height - 1), point});
+    }
+    found.box = {left, top, right - left, bottom - top};
+    if (outlines != nullptr)
+        outlines->EndRound(threads);
+    return found;
+}
+
+// The shapes found, with their drawings, into bins of `binRows` rows.
+std::vector<SceneInputs::Bin> BinShapes(const FoundShapes& found, const OutlineCache* outlines, int binRows,
+                                        const QSize& client)
+{
+    std::vector<SceneInputs::Bin> bins;
+    for (int top = 0; top < client.height(); top += binRows)
+        bins.push_back({QRect(0, top, client.width(), std::min(binRows, client.height() - top)), {}});
+    for (const FoundShapes::Shape& s : found.shapes) {
+        const OutlineCache::Stored drawing =
+            s.place != OutlineCache::kNone ? outlines->At(s.place) : OutlineCache::Stored{nullptr, 0, {}};
+        for (int i = s.top / binRows; i <= s.bottom / binRows; ++i)
+            bins[static_cast<std::size_t>(i)].shapes.push_back({s.shape, s.point, drawing});
+    }
+    return bins;
+}
+
+// Whether every shape found draws into pixels (a drawing or a point).
+bool PixelsOnly(const FoundShapes& found, const OutlineCache* outlines)
+{
+    return outlines != nullptr && std::all_of(found.shapes.begin(), found.shapes.end(), [&](const auto& s) {
+               return s.point || (s.place != OutlineCache::kNone && outlines->At(s.place).figures != nullptr);
+           });
 }
 
 void DrawHandles(QPainter& p, const CSelectShape& selection, bool invert)
@@ -246,7 +409,7 @@ void RenderScene(QPainter& p, const ViewGeometry& g, const SceneInputs& in, Bitm
     p.translate(ox, oy);
     if (in.shapes != nullptr && !in.shapes->IsEmpty() && in.shapesShown) {
         const qm::RectF box = in.shapesBox ? *in.shapesBox : in.shapes->GetBoundsF();
-        DrawShapes(p, g, in, box, bitmaps, VisibleRect(g, clip));
+        DrawShapes(p, g, in, box, bitmaps, clip);
         DrawDatum(p, DatumMarkerPoint(ArrayOutputBox(box, in.array), in.laserHeadPos, in.userOrigin), g.MmPerPixel());
         if (in.selection != nullptr && !in.selection->IsEmpty())
             DrawHandles(p, *in.selection, in.invertHandles);
@@ -263,40 +426,66 @@ void RenderSceneImage(QImage& image, const ViewGeometry& g, const SceneInputs& i
         return;
     const SceneScale scale(g);
     bands = std::clamp(bands, 1, std::max(1, size.height() / 32));
-    if (bands == 1 || in.shapes == nullptr) {
+    if (in.shapes == nullptr) {
         QPainter p(&image);
         RenderScene(p, g, in, bitmaps, image.rect());
-        bitmaps.Prune();
         return;
     }
-    const int rows = (size.height() + bands - 1) / bands;
-    std::vector<QRect> clips;
-    for (int top = 0; top < size.height(); top += rows)
-        clips.emplace_back(0, top, size.width(), std::min(rows, size.height() - top));
-    // Filled here: the lazy bounds caches are not thread-safe.
-    const std::vector<std::vector<const CShape*>> candidates = BandCandidates(*in.shapes, g, clips);
-    SceneInputs bandInputs = in;
-    bandInputs.shapesBox = in.shapes->GetBoundsF();
-    std::vector<QImage> parts(clips.size());
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-        threads.emplace_back([&, i] {
-            // A full-size image, unclipped: a clip would change where the
-            // raster engine steps a slanted line, so bands would not match.
-            QImage& part = parts[i];
-            part = QImage(size, QImage::Format_RGB32);
-            QPainter p(&part);
-            SceneInputs mine = bandInputs;
-            mine.candidates = &candidates[i];
-            RenderScene(p, g, mine, bitmaps, clips[i], false);
-        });
+    // Each band takes whole bins. When every shape draws into pixels, the
+    // bins are few rows, so that a bin stays in the processor's cache while
+    // it is drawn; else a band is one bin, so that one pass over it keeps
+    // the list's order between the shapes drawn by the painter and those
+    // drawn into pixels.
+    constexpr int kBinRows = 48;
+    OutlineCache* outlines = DrawsCopies(in) ? nullptr : in.outlines;
+    const FoundShapes found = FindShapes(*in.shapes, g, outlines, bands);
+    const int binCount = (size.height() + kBinRows - 1) / kBinRows;
+    bands = std::min(bands, binCount);
+    const int binsPerBand = (binCount + bands - 1) / bands;
+    const bool fine = PixelsOnly(found, outlines);
+    const std::vector<SceneInputs::Bin> bins =
+        BinShapes(found, outlines, fine ? kBinRows : kBinRows * binsPerBand, size);
+    struct Band {
+        QRect clip;
+        std::span<const SceneInputs::Bin> bins;
+    };
+    std::vector<Band> parts;
+    const std::size_t perBand = fine ? static_cast<std::size_t>(binsPerBand) : 1;
+    for (std::size_t from = 0; from < bins.size(); from += perBand) {
+        const auto taken = std::span(bins).subspan(from, std::min(perBand, bins.size() - from));
+        parts.push_back({taken.front().rows | taken.back().rows, taken});
     }
-    for (std::thread& t : threads)
-        t.join();
-    QPainter p(&image);
-    for (std::size_t i = 0; i < clips.size(); ++i)
-        if (!parts[i].isNull())
-            p.drawImage(clips[i].topLeft(), parts[i], clips[i]);
+    SceneInputs bandInputs = in;
+    bandInputs.shapesBox = found.box;
+    if (parts.size() == 1) {
+        QPainter p(&image);
+        bandInputs.bins = parts[0].bins;
+        RenderScene(p, g, bandInputs, bitmaps, image.rect());
+    } else {
+        std::vector<QImage> images(parts.size());
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            threads.emplace_back([&, i] {
+                // A full-size image, unclipped: a clip would change where the
+                // raster engine steps a slanted line, so bands would not match.
+                QImage& part = images[i];
+                part = QImage(size, QImage::Format_RGB32);
+                QPainter p(&part);
+                SceneInputs mine = bandInputs;
+                mine.bins = parts[i].bins;
+                RenderScene(p, g, mine, bitmaps, parts[i].clip, false);
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+        QPainter p(&image);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (!images[i].isNull())
+                p.drawImage(parts[i].clip.topLeft(), images[i], parts[i].clip);
+    }
+    bitmaps.Prune();
+    if (in.outlines != nullptr)
+        in.outlines->Tidy();
 }
 
 SceneScale::SceneScale(const ViewGeometry& geometry) : saved_(g_DrawScale) { g_DrawScale = geometry.MmPerPixel(); }

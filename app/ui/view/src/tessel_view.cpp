@@ -361,7 +361,9 @@ const QImage& CTesselView::SceneImage()
         return scene_;
     if (sceneDirty_ || scene_.size() != size()) {
         g_DrawScale = geometry_.MmPerPixel();
-        RenderSceneImage(scene_, geometry_, CurrentSceneInputs(shapesShown_), bitmaps_, bands_);
+        SceneInputs inputs = CurrentSceneInputs(shapesShown_);
+        inputs.outlines = &outlines_;
+        RenderSceneImage(scene_, geometry_, inputs, bitmaps_, bands_);
         sceneGeometry_ = geometry_;
         sceneDirty_ = false;
         previewing_ = false;
@@ -369,7 +371,8 @@ const QImage& CTesselView::SceneImage()
     } else if (!dirtyParts_.isEmpty()) {
         QPainter p(&scene_);
         const SceneScale scale(geometry_);
-        const SceneInputs inputs = CurrentSceneInputs(shapesShown_);
+        SceneInputs inputs = CurrentSceneInputs(shapesShown_);
+        inputs.outlines = &outlines_;
         for (const QRect& part : dirtyParts_)
             RenderScene(p, geometry_, inputs, bitmaps_, part.intersected(scene_.rect()));
         dirtyParts_ = QRegion();

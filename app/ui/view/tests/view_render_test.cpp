@@ -1,10 +1,13 @@
 #include "view_fixture.h"
 
 #include "qtkit/screenshot.h"
+#include "view/outline_cache.h"
 #include "view/scene_renderer.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
+
+#include <functional>
 
 namespace {
 
@@ -12,7 +15,14 @@ using viewtest::ViewFixture;
 
 const QColor kBackground(240, 250, 253);
 
-class ViewRender : public ViewFixture {};
+class ViewRender : public ViewFixture {
+protected:
+    // Squares, circles, shapes too small for more than a point, and a
+    // selected one, `apart` times the usual distance apart; with `lead`, a
+    // shape with leads, which draws itself through the painter among the
+    // shapes drawn from their kept drawings.
+    void AddMixedDrawing(bool lead, int apart = 1);
+};
 
 TEST_F(ViewRender, ATooSmallClientShowsOnlyTheBackgroundAndHundredPixelsRefit)
 {
@@ -86,26 +96,158 @@ TEST_F(ViewRender, HandlesInvertWhatLiesBeneath)
     EXPECT_EQ(after.pixelColor(origin + QPoint(c.x + c.width / 2, c.y + c.height / 2)), QColor(0, 0, 255));
 }
 
+void ViewRender::AddMixedDrawing(bool lead, int apart)
+{
+    const int columns = 30 / apart;
+    for (int i = 0; i < 300 / (apart * apart); ++i) {
+        const float x = static_cast<float>(i % columns * apart) * 29.0f;
+        const float y = -static_cast<float>(i / columns * apart) * 55.0f - 20.0f;
+        if (i % 3 == 1) {
+            qm::Path circle;
+            circle.AddEllipse(x, y, 17.0f, 17.0f);
+            g_ShapeList->AddTail(new CShape(circle));
+        } else {
+            AddSquare(x, y, i % 7 == 0 ? 0.5f : 20.0f);
+        }
+    }
+    g_Selection->Select(g_ShapeList->GetHead());
+    if (lead) {
+        ShapeLead leads;
+        leads.Valid = 1;
+        leads.InLineLength = 8.0;
+        leads.InAngle = 45.0;
+        leads.OutLineLength = 8.0;
+        g_ShapeList->GetTail()->SetLead(leads);
+    }
+}
+
+int DifferingPixels(const QImage& a, const QImage& b, QPoint& first)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    return differing;
+}
+
+// Pixels of `a` unlike `b` with no pixel of their colour in `b` within
+// `reach` pixels.
+int PixelsFarFrom(const QImage& a, const QImage& b, int reach)
+{
+    int far = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y))
+                continue;
+            bool near = false;
+            for (int dy = -reach; dy <= reach && !near; ++dy)
+                for (int dx = -reach; dx <= reach && !near; ++dx)
+                    near = b.valid(x + dx, y + dy) && b.pixel(x + dx, y + dy) == a.pixel(x, y);
+            far += near ? 0 : 1;
+        }
+    return far;
+}
+
 TEST_F(ViewRender, BandedRenderEqualsOneThread)
 {
-    for (int i = 0; i < 300; ++i)
-        AddSquare(static_cast<float>(i % 30) * 29.0f, -static_cast<float>(i / 30) * 55.0f - 20.0f, 20.0f);
-    g_Selection->Select(g_ShapeList->GetHead());
+    struct Case {
+        const char* what;
+        bool kept;
+        bool lead;
+    };
+    const Case cases[] = {
+        {"painter only", false, false},
+        {"kept drawings", true, false},
+        {"kept drawings and a shape drawing itself", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_Selection->RemoveAllChildren();
+        g_ShapeList->DeleteAll();
+        AddMixedDrawing(c.lead);
+        Show(1000, 800);
+        SceneInputs in = CurrentSceneInputs(true);
+        OutlineCache forOne, forEight;
+        BitmapCache bitmaps;
+        QImage one, eight;
+        in.outlines = c.kept ? &forOne : nullptr;
+        RenderSceneImage(one, view.Geometry(), in, bitmaps, 1);
+        in.outlines = c.kept ? &forEight : nullptr;
+        RenderSceneImage(eight, view.Geometry(), in, bitmaps, 8);
+        RenderSceneImage(eight, view.Geometry(), in, bitmaps, 8); // from the kept drawings
+        ASSERT_FALSE(one.isNull());
+        ASSERT_EQ(one.size(), eight.size());
+        QPoint first;
+        EXPECT_EQ(DifferingPixels(one, eight, first), 0) << "first at " << first.x() << "," << first.y();
+    }
+}
+
+// The kept drawings put every mark where the painter puts it and every
+// outline within a pixel of the painter's: two pixels where a shape's arrow
+// hides the painter's pixel of its outline next to the kept one. The shapes
+// are apart, so that none hides a pixel of another.
+TEST_F(ViewRender, KeptDrawingsShowThePaintersPicture)
+{
+    AddMixedDrawing(false, 2);
     Show(1000, 800);
-    const SceneInputs in = CurrentSceneInputs(true);
+    SceneInputs in = CurrentSceneInputs(true);
     BitmapCache bitmaps;
-    QImage one, eight;
-    RenderSceneImage(one, view.Geometry(), in, bitmaps, 1);
-    RenderSceneImage(eight, view.Geometry(), in, bitmaps, 8);
-    ASSERT_FALSE(one.isNull());
-    ASSERT_EQ(one.size(), eight.size());
-    int differing = 0;
-    QPoint first;
-    for (int y = 0; y < one.height(); ++y)
-        for (int x = 0; x < one.width(); ++x)
-            if (one.pixel(x, y) != eight.pixel(x, y) && differing++ == 0)
-                first = QPoint(x, y);
-    EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    QImage painted, kept;
+    RenderSceneImage(painted, view.Geometry(), in, bitmaps, 1);
+    OutlineCache outlines;
+    in.outlines = &outlines;
+    RenderSceneImage(kept, view.Geometry(), in, bitmaps, 1);
+    qm::ui::SaveScreenshot(view, QStringLiteral("view_kept_drawings"));
+    EXPECT_EQ(PixelsFarFrom(kept, painted, 2), 0);
+    EXPECT_EQ(PixelsFarFrom(painted, kept, 2), 0);
+    EXPECT_LT(PixelsFarFrom(kept, painted, 1) + PixelsFarFrom(painted, kept, 1), 20);
+}
+
+// After every kind of change the view's picture from its kept drawings is
+// the one drawn from none.
+TEST_F(ViewRender, KeptDrawingsFollowTheirShapes)
+{
+    AddMixedDrawing(false);
+    Show(1000, 800);
+    (void)view.SceneImage();
+    POSITION at = g_ShapeList->GetHeadPosition();
+    CShapeList::GetNext(at);
+    CShape* second = CShapeList::GetNext(at);
+    CShape* third = CShapeList::GetNext(at);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"moved", [&] { second->Offset(3.0f, -2.0f); }},
+        {"selected", [&] { g_Selection->Select(third); }},
+        {"layer colour", [&] { third->SetColor(qm::Rgb(0, 128, 255)); }},
+        {"reversed", [&] { second->ReverseDirection(); }},
+        {"deleted and another added",
+         [&] {
+             g_Selection->RemoveAllChildren();
+             delete g_ShapeList->RemoveHead();
+             AddSquare(400.0f, -300.0f, 25.0f);
+         }},
+        {"hidden", [&] { second->SetShown(0); }},
+        {"zoomed", [&] { view.WheelZoom(true, 500, 400); }},
+        {"panned", [&] { view.scrollOrigin(-41, 17); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        view.Redraw();
+        const QImage shown = view.SceneImage().copy();
+        OutlineCache fresh;
+        BitmapCache bitmaps;
+        SceneInputs in = CurrentSceneInputs(true);
+        in.outlines = &fresh;
+        QImage expected;
+        RenderSceneImage(expected, view.Geometry(), in, bitmaps, 1);
+        QPoint first;
+        EXPECT_EQ(DifferingPixels(shown, expected, first), 0) << "first at " << first.x() << "," << first.y();
+    }
 }
 
 TEST_F(ViewRender, ZoomAndPanLeaveThePathsAlone)

@@ -110,6 +110,10 @@ public:
     static std::uint64_t OutlineRevision();
     // From now on the shape's outline changes count in OutlineRevision.
     void WatchOutline() const { outlineWatched_.store(true, std::memory_order_relaxed); }
+    // A number no other outline of any shape had: it changes with every
+    // change of this outline, so a drawing made from it can tell when it is
+    // stale.
+    std::uint64_t OutlineStamp() const { return outlineStamp_; }
 
     int IsShown() const { return shown_; }
     void SetShown(int shown) { shown_ = shown; }
@@ -150,6 +154,7 @@ private:
     ShapeLead lead_;
     mutable std::optional<qm::RectF> bounds_; // GetBoundsF, until the path changes
     mutable std::atomic<bool> outlineWatched_{false};
+    std::uint64_t outlineStamp_;
 };
 
 template <typename Map>

@@ -7,12 +7,15 @@
 
 #include "path2d/geometry.h"
 #include "settings/project_params.h"
+#include "view/outline_cache.h"
 #include "view/view_geometry.h"
 
 #include <QColor>
 #include <QRect>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 class BitmapCache;
@@ -37,9 +40,25 @@ struct SceneInputs {
     bool invertHandles = true;
     // The shapes' union bounds when already known (device mm).
     std::optional<qm::RectF> shapesBox;
-    // When set, the shapes worth culling here, in list order, in place of
-    // the whole list (not for array copies, which draw the whole list).
-    const std::vector<const CShape*>* candidates = nullptr;
+    // When set, the drawings of the shapes at this zoom, kept from paint to
+    // paint and drawn straight into the pixels of an image. Changed on the
+    // GUI thread only; bands only draw the drawings their bins hold.
+    OutlineCache* outlines = nullptr;
+    // A shape, whether it is too small for more than a point, and its
+    // drawing from the outlines (null figures: it draws itself).
+    struct Candidate {
+        const CShape* shape;
+        bool point;
+        OutlineCache::Stored drawing;
+    };
+    // The shapes worth culling in some rows of the client, in list order.
+    struct Bin {
+        QRect rows;
+        std::vector<Candidate> shapes;
+    };
+    // When set, the bins drawn here in place of the whole list (not for
+    // array copies, which draw the whole list).
+    std::optional<std::span<const Bin>> bins;
 };
 
 // The inputs from the settings and the document's globals.
@@ -62,6 +81,7 @@ void RenderScene(QPainter& painter, const ViewGeometry& geometry, const SceneInp
 // Renders the whole scene into `image` (client size, RGB32), in `bands`
 // horizontal bands on threads when bands > 1. The bounds of every shape are
 // filled on the calling thread first; the threads only read the model.
+// With inputs.outlines, the drawings of the shapes not used are dropped.
 void RenderSceneImage(QImage& image, const ViewGeometry& geometry, const SceneInputs& inputs, BitmapCache& bitmaps,
                       int bands);
 

@@ -7,6 +7,7 @@
 
 #include "builder/owned_rings.h"
 #include "document/document_ui.h"
+#include "view/outline_cache.h"
 #include "view/qt_canvas.h"
 #include "view/simulation_cursor.h"
 #include "tools/tool_set.h"
@@ -149,6 +150,7 @@ private:
     QTimer wheelRest_;
     QImage trail_;
     BitmapCache bitmaps_;
+    OutlineCache outlines_; // the shapes' drawings at the scene's zoom
     int bands_ = 1;
     tools::Feedback feedback_;
     std::unique_ptr<tools::ToolSet> toolSet_;
