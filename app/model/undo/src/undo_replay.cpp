@@ -71,6 +71,7 @@ public:
 
     void Run()
     {
+        TakeFollowers();
         for (UndoEntry& entry : step_) {
             if (entry.kind == UNDO_DELETED)
                 RebuildFrom(entry);
@@ -89,6 +90,19 @@ private:
         const std::size_t documentPlaces = step.size() > kIndexAbove ? document.GetCount() : 0;
         index.Reset(ids.low, ids.high, step.size(), documentPlaces + 2 * step.size());
         return index;
+    }
+
+    // Each object the step takes out goes back, on the inverse replay,
+    // before the object that follows it in the drawing as it stands now:
+    // taken once the step's earlier objects were out, a run's followers
+    // would all name the object after the run.
+    void TakeFollowers()
+    {
+        for (UndoEntry& entry : step_)
+            if (entry.kind == UNDO_ADDED) {
+                const POSITION at = byId_.Find(entry.id);
+                entry.nextId = at != nullptr ? NextIdAfter(at) : 0;
+            }
     }
 
     // The waiting entry of id, taken out of the wait; null when none waits.
@@ -152,7 +166,7 @@ private:
                 RefreshLayerList();
         } else if (entry.kind == UNDO_ADDED) {
             now.kind = UNDO_DELETED;
-            now.nextId = NextIdAfter(at);
+            now.nextId = entry.nextId;
             byId_.Removed(now.id);
             LeaveParent(*shape);
             document_.RemoveAt(at);

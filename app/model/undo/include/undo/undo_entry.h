@@ -24,7 +24,8 @@ struct UndoEntry {
     // pixel buffer. A deleted object is given back to the document as it is.
     std::unique_ptr<CShape> state;
     // Kind 1: the id of the object that followed it in the drawing order, 0
-    // when it was the last one or not in the document.
+    // when it was the last one or not in the document. Kind 0: set by a
+    // replay that takes the object out, to the same for its inverse entry.
     int nextId = 0;
 };
 
