@@ -4,9 +4,10 @@
 // (both directions). The
 // listing runs through the dialog, so the UI thread's processor time per row
 // is reported too. Targets: within 10% of the wire time; below 0.1 ms a row.
+#include "bench_support/qt_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTest>
@@ -150,12 +151,4 @@ BENCHMARK(BM_ReadAllSettings)->Arg(10)->Arg(1)->Unit(benchmark::kMillisecond)->I
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qm::bench::RunQtBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 // a millisecond.
 #include <benchmark/benchmark.h>
 
+#include "bench_support/qt_bench_main.h"
 #include "connection_fixture.h"
 #include "groups/select_shape.h"
 #include "layers/layer_notifications.h"
@@ -88,12 +89,4 @@ BENCHMARK(BM_RefreshLayerList200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return qm::bench::RunQtBenchmarks(argc, argv); }
