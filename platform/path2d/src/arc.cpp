@@ -10,18 +10,41 @@ namespace qm::detail {
 
 namespace {
 
+// fmod(ray, 90) == 0.
+bool OnQuarter(double ray)
+{
+    long whole = 0;
+    if (!IsWhole(ray, whole))
+        return false;
+    return std::fabs(ray) < kWholeLimit ? whole % 90 == 0 : std::fmod(ray, 90.0) == 0.0;
+}
+
+// std::round(v): halves away from zero.
+double Rounded(double v)
+{
+    if (!(std::fabs(v) < kWholeLimit))
+        return std::round(v);
+    const double whole = static_cast<double>(static_cast<long>(v));
+    const double part = v - whole; // exact
+    if (part >= 0.5)
+        return whole + 1;
+    if (part <= -0.5)
+        return whole - 1;
+    return std::copysign(whole, v); // -0.3 gives -0
+}
+
 // Parameter angle of the ellipse point whose ray from the centre has the
 // angle `ray` (degrees), kept in the same turn as `ray`; exact on multiples of 90.
 // `at` is the cosine and sine of the angle found.
 double ParameterAngle(double a, double b, double ray, CosSin& at)
 {
-    if (std::fmod(ray, 90.0) == 0.0) {
+    if (OnQuarter(ray)) {
         at = CosSinDegrees(ray);
         return ray;
     }
     auto [c, s] = CosSinDegrees(ray);
     double param = std::atan2(a * s, b * c) * (180.0 / std::numbers::pi);
-    param += 360.0 * std::round((ray - param) / 360.0);
+    param += 360.0 * Rounded((ray - param) / 360.0);
     // Often the ray's own angle comes back.
     at = param == ray ? CosSin{c, s} : CosSinDegrees(param);
     return param;

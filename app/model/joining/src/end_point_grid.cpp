@@ -13,7 +13,16 @@ constexpr double kReachMargin = 1.01;
 constexpr double kCellReaches = 4.0;
 // Cells no narrower than this share of the extent keep cell numbers small.
 constexpr double kExtentShare = 1e-9;
-constexpr std::size_t kFirstCells = 1024;
+constexpr std::size_t kFewestCells = 16;
+
+// A table at most half full once `ends` points are stored in cells of their own.
+std::size_t CellsFor(std::size_t ends)
+{
+    std::size_t cells = kFewestCells;
+    while (cells < 2 * ends)
+        cells *= 2;
+    return cells;
+}
 
 std::uint64_t Mix(std::uint64_t h)
 {
@@ -26,8 +35,9 @@ std::uint64_t Mix(std::uint64_t h)
 
 } // namespace
 
-EndPointGrid::EndPointGrid(float tolerance, double extent) : cells_(kFirstCells)
+EndPointGrid::EndPointGrid(float tolerance, double extent, std::size_t ends) : cells_(CellsFor(ends))
 {
+    entries_.reserve(ends);
     reach_ = static_cast<double>(tolerance) * kReachMargin;
     cell_ = std::max({kCellReaches * reach_, extent * kExtentShare, 1e-30});
     // An infinite tolerance matches any two points: one cell holds them all.

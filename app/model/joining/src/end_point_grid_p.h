@@ -15,8 +15,9 @@ namespace joining {
 
 class EndPointGrid {
 public:
-    // `extent`: the largest absolute coordinate that will be stored.
-    EndPointGrid(float tolerance, double extent);
+    // `extent`: the largest absolute coordinate that will be stored; `ends`:
+    // about how many points will be.
+    EndPointGrid(float tolerance, double extent, std::size_t ends);
 
     void Insert(std::uint32_t shape, qm::COLORREF color, qm::PointF p);
     // Calls `visit(shape, cell)` for every shape stored at a point of `color`

@@ -1,6 +1,8 @@
 // JoinCurves over a span of shapes: end points are looked up in a hash grid,
 // the first partner in input order is the smallest input index among the
-// hits, and joined outlines grow as chains of pieces, built once.
+// hits, and joined outlines grow as chains of pieces, built once. A few
+// shapes are searched in input order instead: the first that meets is the
+// same partner, found without building the grid.
 #include "joining/join_curves.h"
 
 #include "end_point_grid_p.h"
@@ -26,18 +28,27 @@ namespace {
 using joining::EndPointGrid;
 using joining::JoinChain;
 
+// Up to this many shapes, scanning the later shapes costs less than a grid.
+constexpr std::size_t kScanLimit = 32;
+
+// The two end points of an outline.
+struct Ends {
+    qm::PointF first;
+    qm::PointF last;
+};
+
 // How P's ends meet a partner G, in the order the tests are tried.
 enum class Meeting { None, FirstFirst, FirstLast, LastFirst, LastLast };
 
-Meeting MeetingOf(qm::PointF f, qm::PointF l, const JoinChain& g, float tolerance)
+Meeting MeetingOf(qm::PointF f, qm::PointF l, Ends g, float tolerance)
 {
-    if (EndsMatch(f, g.First(), tolerance))
+    if (EndsMatch(f, g.first, tolerance))
         return Meeting::FirstFirst;
-    if (EndsMatch(f, g.Last(), tolerance))
+    if (EndsMatch(f, g.last, tolerance))
         return Meeting::FirstLast;
-    if (EndsMatch(l, g.First(), tolerance))
+    if (EndsMatch(l, g.first, tolerance))
         return Meeting::LastFirst;
-    if (EndsMatch(l, g.Last(), tolerance))
+    if (EndsMatch(l, g.last, tolerance))
         return Meeting::LastLast;
     return Meeting::None;
 }
@@ -74,17 +85,29 @@ double Extent(std::span<CShape* const> shapes)
     return extent;
 }
 
+// Where a shape stands in the join.
+enum class Standing : std::uint8_t {
+    PassesThrough, // closed or empty at the start
+    Open,          // open for joining, its turn still to come
+    Absorbed,
+    Done,
+};
+
 class Joiner {
 public:
     Joiner(float tolerance, std::span<CShape* const> shapes)
-        : tolerance_(tolerance), shapes_(shapes), chains_(shapes.size()), colors_(shapes.size()),
-          absorbed_(shapes.size(), false), grid_(tolerance, Extent(shapes))
+        : tolerance_(tolerance), shapes_(shapes), standing_(shapes.size(), Standing::PassesThrough),
+          ends_(shapes.size()), colors_(shapes.size()), chains_(shapes.size())
     {
+        if (shapes.size() > kScanLimit && CanMatch())
+            grid_.emplace(tolerance, Extent(shapes), 2 * shapes.size());
         for (std::uint32_t i = 0; i < shapes.size(); ++i) {
             const CShape& s = *shapes[i];
-            if (CountsAsClosed(s) || s.GetPath().IsEmpty())
+            const auto points = s.GetPath().Points();
+            if (CountsAsClosed(s) || points.empty())
                 continue;
-            chains_[i].emplace(s.GetPath());
+            standing_[i] = Standing::Open;
+            ends_[i] = {points.front(), points.back()};
             colors_[i] = s.GetColor();
             Index(i);
         }
@@ -95,9 +118,9 @@ public:
         JoinedShapes result;
         result.shapes.reserve(shapes_.size());
         for (std::uint32_t i = 0; i < shapes_.size(); ++i) {
-            if (absorbed_[i])
+            if (standing_[i] == Standing::Absorbed)
                 continue;
-            if (!chains_[i]) {
+            if (standing_[i] == Standing::PassesThrough) {
                 result.shapes.push_back(shapes_[i]);
                 continue;
             }
@@ -115,43 +138,66 @@ private:
     // A tolerance below zero, or not a number, matches no two points.
     bool CanMatch() const { return tolerance_ >= 0.0f; }
 
+    // The chain of an open shape, made when it first takes part in a join.
+    JoinChain& Chain(std::uint32_t i)
+    {
+        if (!chains_[i])
+            chains_[i].emplace(shapes_[i]->GetPath());
+        return *chains_[i];
+    }
+
     void Index(std::uint32_t i)
     {
-        if (CanMatch()) {
-            grid_.Insert(i, colors_[i], chains_[i]->First());
-            grid_.Insert(i, colors_[i], chains_[i]->Last());
+        if (grid_) {
+            grid_->Insert(i, colors_[i], ends_[i].first);
+            grid_->Insert(i, colors_[i], ends_[i].last);
         }
     }
 
     // Stores the ends of `g` that are new since it had the ends `was`.
-    void Reindex(std::uint32_t g, qm::PointF wasFirst, qm::PointF wasLast)
+    void Reindex(std::uint32_t g, Ends was)
     {
-        for (qm::PointF p : {chains_[g]->First(), chains_[g]->Last()})
-            if (!(p == wasFirst) && !(p == wasLast))
-                grid_.Insert(g, colors_[g], p);
+        if (!grid_)
+            return;
+        for (qm::PointF p : {ends_[g].first, ends_[g].last})
+            if (!(p == was.first) && !(p == was.last))
+                grid_->Insert(g, colors_[g], p);
     }
 
-    bool JoinIntoPartner(std::uint32_t i)
+    // The first shape after i, in input order, whose ends meet i's.
+    Meeting ScanForPartner(std::uint32_t i, std::uint32_t& partner) const
     {
-        if (!CanMatch())
-            return false;
-        JoinChain& p = *chains_[i];
-        const qm::PointF f = p.First();
-        const qm::PointF l = p.Last();
+        const Ends p = ends_[i];
+        for (std::uint32_t g = i + 1; g < shapes_.size(); ++g) {
+            if (standing_[g] != Standing::Open || colors_[g] != colors_[i])
+                continue;
+            const Meeting m = MeetingOf(p.first, p.last, ends_[g], tolerance_);
+            if (m != Meeting::None) {
+                partner = g;
+                return m;
+            }
+        }
+        return Meeting::None;
+    }
+
+    // The partner with the smallest input index among the grid's hits.
+    Meeting GridPartner(std::uint32_t i, std::uint32_t& partner)
+    {
+        const Ends p = ends_[i];
         std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
         Meeting how = Meeting::None;
         const auto consider = [&](std::uint32_t g, EndPointGrid::CellId cell) {
             if (g == i)
                 return true;
-            // Shapes before i have had their turn and hold no chain; an
-            // entry of an end that has moved on no longer holds.
-            if (!chains_[g])
+            // Shapes before i have had their turn; an entry of an end that
+            // has moved on no longer holds.
+            if (standing_[g] != Standing::Open)
                 return false;
-            const JoinChain& c = *chains_[g];
-            if (!grid_.InCell(c.First(), cell) && !grid_.InCell(c.Last(), cell))
+            const Ends e = ends_[g];
+            if (!grid_->InCell(e.first, cell) && !grid_->InCell(e.last, cell))
                 return false;
             if (g < best) {
-                const Meeting m = MeetingOf(f, l, c, tolerance_);
+                const Meeting m = MeetingOf(p.first, p.last, e, tolerance_);
                 if (m != Meeting::None) {
                     best = g;
                     how = m;
@@ -159,24 +205,38 @@ private:
             }
             return true;
         };
-        grid_.ForEachNear(colors_[i], f, consider);
-        grid_.ForEachNear(colors_[i], l, consider);
+        grid_->ForEachNear(colors_[i], p.first, consider);
+        grid_->ForEachNear(colors_[i], p.last, consider);
+        partner = best;
+        return how;
+    }
+
+    bool JoinIntoPartner(std::uint32_t i)
+    {
+        if (!CanMatch())
+            return false;
+        std::uint32_t best = 0;
+        const Meeting how = grid_ ? GridPartner(i, best) : ScanForPartner(i, best);
         if (how == Meeting::None)
             return false;
-        JoinChain& g = *chains_[best];
-        const qm::PointF wasFirst = g.First(), wasLast = g.Last();
-        Absorb(g, p, how);
-        Reindex(best, wasFirst, wasLast);
+        JoinChain& g = Chain(best);
+        const Ends was = ends_[best];
+        Absorb(g, Chain(i), how);
+        ends_[best] = {g.First(), g.Last()};
+        Reindex(best, was);
         chains_[i].reset();
-        absorbed_[i] = true;
+        standing_[i] = Standing::Absorbed;
         return true;
     }
 
     // Writes the joined outline back, closed when its own ends meet.
     void Finish(std::uint32_t i)
     {
-        const JoinChain& chain = *chains_[i];
-        const bool close = EndsMatch(chain.First(), chain.Last(), tolerance_);
+        standing_[i] = Standing::Done;
+        const bool close = EndsMatch(ends_[i].first, ends_[i].last, tolerance_);
+        if (!chains_[i] && !close)
+            return;
+        const JoinChain& chain = Chain(i);
         if (chain.Changed() || close) {
             qm::Path path = chain.Build();
             if (close)
@@ -188,10 +248,11 @@ private:
 
     float tolerance_;
     std::span<CShape* const> shapes_;
-    std::vector<std::optional<JoinChain>> chains_; // for shapes open for joining
+    std::vector<Standing> standing_;
+    std::vector<Ends> ends_;                       // of the open shapes, as joined so far
     std::vector<qm::COLORREF> colors_;
-    std::vector<bool> absorbed_;
-    EndPointGrid grid_;
+    std::vector<std::optional<JoinChain>> chains_; // of the open shapes that took part in a join
+    std::optional<EndPointGrid> grid_;             // for more than kScanLimit shapes
 };
 
 } // namespace

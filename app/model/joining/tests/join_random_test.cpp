@@ -128,9 +128,11 @@ TEST(JoinCurvesIndexed, AgreesWithThePlainJoinOnRandomDrawings)
 {
     const float tolerances[] = {0.0f, 0.125f, 0.25f, 0.6f, std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::infinity()};
+    // 12 shapes are searched in order, 40 and more through the grid.
     for (std::uint32_t seed = 1; seed <= 150; ++seed)
         for (float tol : tolerances)
-            CompareJoins(seed, 40, tol);
+            for (int count : {12, 40})
+                CompareJoins(seed, count, tol);
     for (std::uint32_t seed = 1000; seed < 1004; ++seed)
         CompareJoins(seed, 600, 0.25f);
 }

@@ -2,7 +2,9 @@
 
 #include "offset_lines_p.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace offset_detail {
 
@@ -35,13 +37,16 @@ class Walk {
 public:
     Walk(int side, bool arcs, float distance) : side_(side), arcs_(arcs), d_(distance) {}
 
+    // The piece grows in one path whose room is kept from piece to piece;
+    // each finished piece is a copy of just its points.
     void Start(qm::PointF p)
     {
-        piece_ = qm::Path();
+        piece_.Reset();
+        piece_.ClearStatus();
         piece_.AddLines({&p, 1});
     }
     void Add(qm::PointF p) { piece_.AddLines({&p, 1}); }
-    void Finish() { pieces_.push_back(std::move(piece_)); }
+    void Finish() { pieces_.push_back(piece_); }
 
     enum class Corner { FoldBack, Arc, Point };
     // The corner between edge p and edge c around p's source vertex. A
@@ -73,8 +78,8 @@ private:
     // rounding leaves no such turn.
     bool AddArc(qm::PointF from, qm::PointF to, qm::PointF v)
     {
-        const double start = std::atan2(static_cast<double>(from.y) - v.y, static_cast<double>(from.x) - v.x);
-        const double end = std::atan2(static_cast<double>(to.y) - v.y, static_cast<double>(to.x) - v.x);
+        const double start = Angle(from, v);
+        const double end = Angle(to, v);
         double sweep = end - start;
         if (sweep > kPi)
             sweep -= kTwoPi;
@@ -89,9 +94,30 @@ private:
         return true;
     }
 
+    // The angle of p - v. An arc mostly starts in the very direction the
+    // arc before it ended in (both points are the vertices moved by the same
+    // offset of their edge), so the last angle is kept for its direction.
+    double Angle(qm::PointF p, qm::PointF v)
+    {
+        const double dx = static_cast<double>(p.x) - v.x, dy = static_cast<double>(p.y) - v.y;
+        const std::uint64_t x = std::bit_cast<std::uint64_t>(dx), y = std::bit_cast<std::uint64_t>(dy);
+        if (!angleKnown_ || x != lastDx_ || y != lastDy_) {
+            angleKnown_ = true;
+            lastDx_ = x;
+            lastDy_ = y;
+            lastAngle_ = std::atan2(dy, dx);
+        }
+        return lastAngle_;
+    }
+
     int side_;
     bool arcs_;
     float d_;
+    // The last direction given to atan2, bit for bit, and its angle.
+    bool angleKnown_ = false;
+    std::uint64_t lastDx_ = 0;
+    std::uint64_t lastDy_ = 0;
+    double lastAngle_ = 0.0;
     qm::Path piece_;
     qm::PointF lastMeeting_;
     std::vector<qm::Path> pieces_;
