@@ -14,12 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-
-bool EndsMatch(qm::PointF a, qm::PointF b, float tolerance)
-{
-    const double tol = tolerance;
-    return std::fabs(static_cast<double>(a.x) - b.x) <= tol && std::fabs(static_cast<double>(a.y) - b.y) <= tol;
-}
+#include <utility>
 
 bool CountsAsClosed(const CShape& shape) { return shape.GetType() == SHAPE_IMAGE || shape.IsClosed() != 0; }
 
@@ -241,7 +236,7 @@ private:
             qm::Path path = chain.Build();
             if (close)
                 path.CloseFigure();
-            shapes_[i]->SetPath(path);
+            shapes_[i]->SetPath(std::move(path));
         }
         chains_[i].reset();
     }

@@ -138,6 +138,7 @@ std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool 
 {
     std::vector<OffsetEdge> edges;
     const std::size_t n = points.size();
+    edges.reserve(n);
     for (std::size_t k = 1; k < n; ++k)
         AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false);
     if (closed && n > 0)

@@ -1,8 +1,11 @@
-// The indexed crossing search and distance test against the plain loops,
-// on seeded random outlines.
+// The indexed crossing search, the distance test and the side test against
+// their plain forms, on seeded random outlines.
+#include "join_fixture.h"
 #include "offset/crossings.h"
+#include "offset/offset_shapes.h"
 #include "offset/too_close.h"
 #include "plain_reference.h"
+#include "shape/shape.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,40 @@ TEST(OffsetIndexedSearch, DistanceTestMatchesThePlainLoops)
     // Both answers come up.
     EXPECT_GT(tooClose, 100);
     EXPECT_LT(tooClose, 1900);
+}
+
+// Outlines with an edge through the probe of the side test (0.001 to the left
+// of the middle of the first edge): its directions from the probe come out
+// nearly opposite, or with y exactly 0.
+Points ThroughTheProbe(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> far(1.0f, 9.0f);
+    const float half = 0.5f + static_cast<float>(rng() % 8), h = 0.001f;
+    const float sign = rng() % 2 ? 1.0f : -1.0f;
+    if (rng() % 2)
+        return {{-half, -h}, {half, -h}, {far(rng), 0.0f}, {-far(rng), sign * 1e-12f}}; // probe near (0, 0)
+    return {{h, -half}, {h, half}, {-far(rng), 0.0f}, {far(rng), sign * 1e-3f}};       // probe on y = 0
+}
+
+TEST(OffsetSideTest, CountedTurnsMatchTheSumOfAngles)
+{
+    std::mt19937 rng(Seed() + 2);
+    int outside = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Points p = round % 3 == 0   ? RandomLatticeWalk(rng, 3 + static_cast<int>(rng() % 30))
+                   : round % 3 == 1 ? RandomStar(rng, 3 + static_cast<int>(rng() % 60), 0, 0)
+                                    : ThroughTheProbe(rng);
+        if (p.size() > 1 && p.back() == p.front())
+            p.pop_back();
+        const bool closed = round % 7 != 0;
+        CShape shape(joining_test::PolylinePath(p, closed));
+        const int plain = offset_test::PlainLeftSideOutside(p, closed && p.size() > 2);
+        ASSERT_EQ(IsLeftSideOutside(shape), plain) << "round " << round;
+        outside += plain;
+    }
+    // Both answers come up.
+    EXPECT_GT(outside, 300);
+    EXPECT_LT(outside, 2700);
 }
 
 TEST(OffsetNearDuplicates, EverySecondPointOfARunStays)

@@ -1,6 +1,6 @@
 // The crossing search and the distance test as plain loops over every
-// pair, with nodes inserted into a sorted list behind equal ones: the
-// references the indexed forms must match exactly.
+// pair, with nodes inserted into a sorted list behind equal ones, and the
+// side test on angles: the references the fast forms must match exactly.
 #pragma once
 
 #include "offset/crossings.h"
@@ -12,5 +12,7 @@ namespace offset_test {
 
 std::vector<CrossingNode> PlainCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side);
 bool PlainPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance);
+// The side test of a polyline as the sum of the angles it turns around its probe.
+int PlainLeftSideOutside(std::span<const qm::PointF> points, bool closed);
 
 } // namespace offset_test

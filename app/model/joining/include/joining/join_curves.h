@@ -18,6 +18,7 @@
 
 #include "path2d/geometry.h"
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -26,7 +27,11 @@ class CShapeList;
 
 // Two end points meet when both their x and their y differ by at most the
 // tolerance.
-bool EndsMatch(qm::PointF a, qm::PointF b, float tolerance);
+inline bool EndsMatch(qm::PointF a, qm::PointF b, float tolerance)
+{
+    const double tol = tolerance;
+    return std::fabs(static_cast<double>(a.x) - b.x) <= tol && std::fabs(static_cast<double>(a.y) - b.y) <= tol;
+}
 
 // True for a shape that JoinCurves passes through as closed.
 bool CountsAsClosed(const CShape& shape);
