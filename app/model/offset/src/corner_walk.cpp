@@ -38,15 +38,34 @@ public:
     Walk(int side, bool arcs, float distance) : side_(side), arcs_(arcs), d_(distance) {}
 
     // The piece grows in one path whose room is kept from piece to piece;
-    // each finished piece is a copy of just its points.
+    // each finished piece is a copy of just its points. Line points wait in
+    // a run that goes into the path in one call, before an arc and at the
+    // end; a point equal to the one before it is left out, as adding it
+    // alone would leave it out.
     void Start(qm::PointF p)
     {
         piece_.Reset();
         piece_.ClearStatus();
-        piece_.AddLines({&p, 1});
+        run_.clear();
+        Add(p);
     }
-    void Add(qm::PointF p) { piece_.AddLines({&p, 1}); }
-    void Finish() { pieces_.push_back(piece_); }
+    void Add(qm::PointF p)
+    {
+        if (!Finite(p)) {
+            // Refused, as on its own.
+            AddRun();
+            piece_.AddLines({&p, 1});
+            return;
+        }
+        if (!run_.empty() ? run_.back() == p : !piece_.IsEmpty() && piece_.Points().back() == p)
+            return;
+        run_.push_back(p);
+    }
+    void Finish()
+    {
+        AddRun();
+        pieces_.push_back(piece_);
+    }
 
     enum class Corner { FoldBack, Arc, Point };
     // The corner between edge p and edge c around p's source vertex. A
@@ -89,9 +108,17 @@ private:
         if (!(std::fabs(sweep) < kPi) || !rightWay)
             return false;
         // A zero sweep cannot come here: both ends lie off the corner.
+        AddRun();
         piece_.AddArc(v.x - d_, v.y - d_, 2 * d_, 2 * d_, static_cast<float>(start * kDegreesPerRadian),
                       static_cast<float>(sweep * kDegreesPerRadian));
         return true;
+    }
+
+    void AddRun()
+    {
+        if (!run_.empty())
+            piece_.AddLines(run_);
+        run_.clear();
     }
 
     // The angle of p - v. An arc mostly starts in the very direction the
@@ -119,6 +146,7 @@ private:
     std::uint64_t lastDy_ = 0;
     double lastAngle_ = 0.0;
     qm::Path piece_;
+    std::vector<qm::PointF> run_;
     qm::PointF lastMeeting_;
     std::vector<qm::Path> pieces_;
 };

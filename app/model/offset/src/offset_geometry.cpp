@@ -1,5 +1,7 @@
 #include "offset/offset_geometry.h"
 
+#include "offset_geometry_p.h"
+
 #include <cmath>
 
 namespace {
@@ -22,13 +24,29 @@ AxisValues Axis(const SegmentF& s, bool x)
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+inline int PositionOnSegment(const SegmentF& s, qm::PointF p)
+{
+    const bool x = XDominant(s);
+    const AxisValues v = Axis(s, x);
+    const double q = x ? p.x : p.y;
+    if ((q - v.t0) * (q - v.t1) <= 0)
+        return 0;
+    return (v.t1 - v.t0) * (q - v.t0) > 0 ? 1 : -1;
+}
+
 } // namespace
 
 LineMeeting IntersectOffsetLines(const SegmentF& a, const SegmentF& b)
 {
+    double denominator = 0.0;
+    return offset_detail::IntersectOffsetLines(a, b, denominator);
+}
+
+LineMeeting offset_detail::IntersectOffsetLines(const SegmentF& a, const SegmentF& b, double& denominator)
+{
     const double ax = static_cast<double>(a.end.x) - a.start.x, ay = static_cast<double>(a.end.y) - a.start.y;
     const double bx = static_cast<double>(b.end.x) - b.start.x, by = static_cast<double>(b.end.y) - b.start.y;
-    const double denominator = Cross(ax, ay, bx, by);
+    denominator = Cross(ax, ay, bx, by);
     LineMeeting m;
     if (std::fabs(denominator) >= 0.00001) {
         const double wx = static_cast<double>(b.start.x) - a.start.x, wy = static_cast<double>(b.start.y) - a.start.y;
@@ -38,20 +56,12 @@ LineMeeting IntersectOffsetLines(const SegmentF& a, const SegmentF& b)
         m.point = {static_cast<float>((static_cast<double>(a.end.x) + b.start.x) / 2),
                    static_cast<float>((static_cast<double>(a.end.y) + b.start.y) / 2)};
     }
-    m.onA = PointPositionOnSegment(a, m.point);
-    m.onB = PointPositionOnSegment(b, m.point);
+    m.onA = PositionOnSegment(a, m.point);
+    m.onB = PositionOnSegment(b, m.point);
     return m;
 }
 
-int PointPositionOnSegment(const SegmentF& s, qm::PointF p)
-{
-    const bool x = XDominant(s);
-    const AxisValues v = Axis(s, x);
-    const double q = x ? p.x : p.y;
-    if ((q - v.t0) * (q - v.t1) <= 0)
-        return 0;
-    return (v.t1 - v.t0) * (q - v.t0) > 0 ? 1 : -1;
-}
+int PointPositionOnSegment(const SegmentF& s, qm::PointF p) { return PositionOnSegment(s, p); }
 
 bool IsPointOnSegment(const SegmentF& s, double x, double y)
 {

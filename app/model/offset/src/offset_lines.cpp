@@ -1,5 +1,7 @@
 #include "offset_lines_p.h"
 
+#include "offset_geometry_p.h"
+
 #include <cmath>
 
 namespace offset_detail {
@@ -34,11 +36,11 @@ int PositionAlong(const SegmentF& s, Direction u, qm::PointF p)
 
 LineMeeting MeetOffsetLines(const SegmentF& a, const SegmentF& b, const OffsetEdge& edgeA, const OffsetEdge& edgeB)
 {
-    LineMeeting m = IntersectOffsetLines(a, b);
-    const double ax = static_cast<double>(a.end.x) - a.start.x, ay = static_cast<double>(a.end.y) - a.start.y;
-    const double bx = static_cast<double>(b.end.x) - b.start.x, by = static_cast<double>(b.end.y) - b.start.y;
-    if (std::fabs(ax * by - ay * bx) >= 0.00001)
+    double linesCross = 0.0;
+    LineMeeting m = IntersectOffsetLines(a, b, linesCross);
+    if (std::fabs(linesCross) >= 0.00001)
         return m;
+    const double ax = static_cast<double>(a.end.x) - a.start.x, ay = static_cast<double>(a.end.y) - a.start.y;
     const Direction u = SourceDirection(edgeA), w = SourceDirection(edgeB);
     const double cross = u.x * w.y - u.y * w.x;
     if (!(std::fabs(cross) >= 0.00001))
