@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <utility>
 
 bool CountsAsClosed(const CShape& shape) { return shape.GetType() == SHAPE_IMAGE || shape.IsClosed() != 0; }
 
@@ -236,7 +235,8 @@ private:
             qm::Path path = chain.Build();
             if (close)
                 path.CloseFigure();
-            shapes_[i]->SetPath(std::move(path));
+            // A copy: the shape keeps just the room its points need.
+            shapes_[i]->SetPath(path);
         }
         chains_[i].reset();
     }

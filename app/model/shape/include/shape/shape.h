@@ -103,7 +103,6 @@ public:
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.
     void SetPath(const qm::Path& path);
-    void SetPath(qm::Path&& path);
     // Exchanges the outlines of two objects, as two SetPath calls would.
     void SwapPath(CShape& other);
     // Counts the outline changes (on any thread) of the shapes that some
