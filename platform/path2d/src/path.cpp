@@ -162,8 +162,8 @@ PathStatus Path::AddLines(std::span<const PointF> points)
     return Fail(Appending(points_, types_, [&] {
         Reserve(points.size());
         JoinOrStart(points[0]);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            Append(points[i], kPointLine);
+        points_.insert(points_.end(), points.begin() + 1, points.end());
+        types_.insert(types_.end(), points.size() - 1, kPointLine);
     }));
 }
 

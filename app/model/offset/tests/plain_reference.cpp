@@ -97,29 +97,23 @@ bool PlainPolylineTooClose(std::span<const qm::PointF> points, std::span<const q
 int PlainLeftSideOutside(std::span<const qm::PointF> p, bool closed)
 {
     constexpr double kPi = 3.1415926535, kTwoPi = 6.283185307;
-    const auto turn = [&](double previous, double current) {
-        double d = previous - current;
-        if (d > kPi)
-            d -= kTwoPi;
-        else if (d < -kPi)
-            d += kTwoPi;
-        return d;
-    };
     for (std::size_t k = 1; k < p.size(); ++k) {
         const double dx = static_cast<double>(p[k].x) - p[k - 1].x, dy = static_cast<double>(p[k].y) - p[k - 1].y;
         const double len = std::hypot(dx, dy);
         if (!(len >= 0.005))
             continue;
         const double px = p[k - 1].x + dx / 2 - 0.001 * dy / len, py = p[k - 1].y + dy / 2 + 0.001 * dx / len;
-        const auto angle = [&](qm::PointF q) { return std::atan2(q.y - py, q.x - px); };
-        double sum = 0.0, previous = angle(p[0]);
-        for (std::size_t i = 1; i < p.size(); ++i) {
-            const double current = angle(p[i]);
-            sum += turn(previous, current);
-            previous = current;
-        }
+        std::vector<double> angles;
+        for (qm::PointF q : p)
+            angles.push_back(std::atan2(q.y - py, q.x - px));
         if (closed)
-            sum += turn(previous, angle(p[0]));
+            angles.push_back(angles.front());
+        // Each step's turn, brought within half a turn.
+        double sum = 0.0;
+        for (std::size_t i = 1; i < angles.size(); ++i) {
+            const double d = angles[i - 1] - angles[i];
+            sum += d > kPi ? d - kTwoPi : d < -kPi ? d + kTwoPi : d;
+        }
         return std::fabs(sum) > kPi ? 0 : 1;
     }
     return 0;
