@@ -23,7 +23,7 @@ using joining::EndPointGrid;
 using joining::JoinChain;
 
 // Up to this many shapes, scanning the later shapes costs less than a grid.
-constexpr std::size_t kScanLimit = 32;
+constexpr std::size_t kScanLimit = 64;
 
 // The two end points of an outline.
 struct Ends {

@@ -128,10 +128,10 @@ TEST(JoinCurvesIndexed, AgreesWithThePlainJoinOnRandomDrawings)
 {
     const float tolerances[] = {0.0f, 0.125f, 0.25f, 0.6f, std::numeric_limits<float>::quiet_NaN(),
                                 std::numeric_limits<float>::infinity()};
-    // 12 shapes are searched in order, 40 and more through the grid.
+    // 40 shapes are searched in order, 100 and more through the grid.
     for (std::uint32_t seed = 1; seed <= 150; ++seed)
         for (float tol : tolerances)
-            for (int count : {12, 40})
+            for (int count : {40, 100})
                 CompareJoins(seed, count, tol);
     for (std::uint32_t seed = 1000; seed < 1004; ++seed)
         CompareJoins(seed, 600, 0.25f);
