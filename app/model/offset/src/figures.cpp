@@ -86,16 +86,21 @@ std::optional<bool> WindsAround(const std::vector<qm::PointF>& p, Probe c)
     long fullTurns = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         const Direction w = at(i);
-        if (!std::isfinite(w.x) || !(w.y != 0.0))
+        if (!std::isfinite(w.x) || !std::isfinite(w.y) || w.y == 0.0)
             return std::nullopt;
         const double cross = u.x * w.y - u.y * w.x;
         const double dot = u.x * w.x + u.y * w.y;
         if (dot < 0 && cross * cross <= kOppositeSine * kOppositeSine * (u.x * u.x + u.y * u.y) * (w.x * w.x + w.y * w.y))
             return std::nullopt;
-        if (u.y > 0 && w.y < 0 && cross > 0)
-            --fullTurns;
-        else if (u.y < 0 && w.y > 0 && cross < 0)
-            ++fullTurns;
+        if ((u.y > 0) != (w.y > 0)) {
+            // Across the x axis: on its negative side when the cross product says so.
+            if (cross == 0.0)
+                return std::nullopt;
+            if (u.y > 0 && cross > 0)
+                --fullTurns;
+            else if (u.y < 0 && cross < 0)
+                ++fullTurns;
+        }
         u = w;
     }
     return fullTurns != 0;
