@@ -53,9 +53,8 @@ void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNod
 
 std::vector<qm::PointF> CrossingPoints(const qm::Path& path, bool closed)
 {
-    qm::Path flat = path;
-    flat.Flatten(kCrossingFlatness);
-    std::vector<qm::PointF> points(flat.Points().begin(), flat.Points().end());
+    std::vector<qm::PointF> points;
+    path.FlattenedPoints(kCrossingFlatness, points);
     if (!closed && !points.empty()) {
         points.front() = path.Points().front();
         points.back() = path.Points().back();

@@ -136,6 +136,9 @@ public:
     // point's flags (close, marker) pass to the last line point; the control
     // points' flags are dropped.
     PathStatus Flatten(float flatness = kDefaultFlatness);
+    // The points Flatten would leave, into `out`, the path unchanged; on
+    // failure `out` is left as it was.
+    PathStatus FlattenedPoints(float flatness, std::vector<PointF>& out) const;
 
     // Outline tests on the path flattened at `flatness`, as distance tests:
     // the band reaches half the pen width from every segment; closed figures
