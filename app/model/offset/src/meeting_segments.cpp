@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace offset_detail {
@@ -27,18 +28,34 @@ bool Meet(const Box& a, const Box& b)
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// +1 growing, -1 shrinking, 0 equal.
-int Direction(float from, float to) { return (to > from) - (to < from); }
+// How a segment steps: the axes it grows and shrinks on, whether it is
+// short (at most 3 margins on both axes) and whether an end is not finite.
+enum Step : std::uint8_t {
+    kGrowsX = 1,
+    kShrinksX = 2,
+    kGrowsY = 4,
+    kShrinksY = 8,
+    kShort = 16,
+    kNotFinite = 32,
+};
 
-// Segments [first, end) of one outline; dx and dy as Direction gives them,
-// 0 while the run has not moved on that axis.
+// Whether a step turns back on an axis that the steps so far moved along.
+bool TurnsBack(unsigned sofar, unsigned step)
+{
+    const unsigned reversed = ((sofar & (kGrowsX | kGrowsY)) << 1) | ((sofar & (kShrinksX | kShrinksY)) >> 1);
+    return (reversed & step) != 0;
+}
+
+// Segments [first, end) of one outline; its segment k's box and step are
+// at base + k. dx and dy: +1 growing, -1 shrinking, 0 still.
 struct Run {
     int outline;
+    int base;
     int first;
     int end;
     int dx;
     int dy;
-    bool shortStep; // some segment spans at most 3 margins on both axes
+    bool shortStep;
     Box box;
 };
 
@@ -61,52 +78,97 @@ public:
 
     void Find()
     {
+        std::size_t count = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
-            AddRuns(o);
+            count += static_cast<std::size_t>(Segments(o));
+        boxes_.resize(count);
+        steps_.resize(count);
+        int base = 0;
+        for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
+            FillSteps(outlines_[o], boxes_.data() + base, steps_.data() + base);
+            base += Segments(o);
+        }
+        base = 0;
+        for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
+            AddRuns(o, base);
+            base += Segments(o);
+        }
         for (const Run& r : runs_)
             PairWithin(r);
         SweepRuns();
     }
 
 private:
-    Box SegmentBox(int outline, int k) const
+    int Segments(int o) const { return std::max(static_cast<int>(outlines_[o].size()) - 1, 0); }
+    const Box& SegmentBox(const Run& r, int k) const { return boxes_[r.base + k]; }
+
+    // A float difference keeps the sign of the exact one, and comes within
+    // a float rounding of its size: so the steps' directions are exact, and
+    // every segment spanning at most two margins on both axes is short.
+    void FillSteps(const std::vector<qm::PointF>& p, Box* boxes, std::uint8_t* steps) const
     {
-        const qm::PointF a = outlines_[outline][k], b = outlines_[outline][k + 1];
-        return {std::min<double>(a.x, b.x), std::min<double>(a.y, b.y), std::max<double>(a.x, b.x) + margin_,
-                std::max<double>(a.y, b.y) + margin_};
+        const qm::PointF* pts = p.data();
+        const std::size_t count = p.empty() ? 0 : p.size() - 1;
+        const double margin = margin_;
+        const float shortStep = static_cast<float>(3 * margin);
+        for (std::size_t k = 0; k < count; ++k) {
+            const qm::PointF a = pts[k], b = pts[k + 1];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            boxes[k] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin,
+                        std::max(a.y, b.y) + margin};
+            const bool isShort = (std::fabs(dx) <= shortStep) & (std::fabs(dy) <= shortStep);
+            steps[k] = static_cast<std::uint8_t>((dx > 0) | (dx < 0) << 1 | (dy > 0) << 2 | (dy < 0) << 3 | isShort << 4);
+        }
+        for (std::size_t k = 0; k < p.size(); ++k)
+            if (!Finite(pts[k])) {
+                if (k > 0)
+                    steps[k - 1] = kNotFinite;
+                if (k < count)
+                    steps[k] = kNotFinite;
+            }
     }
 
-    void AddRuns(int o)
+    // Each run as long as it goes: it ends where a step turns back or is
+    // not finite.
+    void AddRuns(int o, int base)
     {
-        const std::vector<qm::PointF>& p = outlines_[o];
-        for (int k = 0; k + 1 < static_cast<int>(p.size());)
-            k = Finite(p[k]) && Finite(p[k + 1]) ? AddRun(o, k) : k + 1;
-    }
-
-    // The longest run from segment `first` on, which has finite ends;
-    // returns the run's end.
-    int AddRun(int o, int first)
-    {
-        const std::vector<qm::PointF>& p = outlines_[o];
-        const double shortStep = 3 * margin_;
-        Run r{o, first, first, 0, 0, false, {}};
-        for (int k = first; k + 1 < static_cast<int>(p.size()) && Finite(p[k + 1]); ++k) {
-            const qm::PointF a = p[k], b = p[k + 1];
-            const int sx = Direction(a.x, b.x), sy = Direction(a.y, b.y);
-            if (sx * r.dx < 0 || sy * r.dy < 0)
-                break;
-            r.dx |= sx;
-            r.dy |= sy;
-            r.shortStep |= (std::fabs(static_cast<double>(b.x) - a.x) <= shortStep) &
-                           (std::fabs(static_cast<double>(b.y) - a.y) <= shortStep);
+        const int count = Segments(o);
+        Run r{o, base, 0, 0, 0, 0, false, {}};
+        unsigned sofar = 0;
+        const auto close = [&] {
+            if (r.end > r.first)
+                AddRun(r, sofar);
+        };
+        for (int k = 0; k < count; ++k) {
+            const unsigned step = steps_[base + k];
+            if (step & kNotFinite) {
+                close();
+                r.first = r.end = k + 1;
+                sofar = 0;
+                continue;
+            }
+            if (TurnsBack(sofar, step)) {
+                close();
+                r.first = k;
+                sofar = 0;
+            }
+            sofar |= step;
             r.end = k + 1;
         }
-        // Monotone on both axes: the ends span the run's box.
-        const qm::PointF a = p[first], b = p[r.end];
-        r.box = {std::min<double>(a.x, b.x), std::min<double>(a.y, b.y), std::max<double>(a.x, b.x) + margin_,
-                 std::max<double>(a.y, b.y) + margin_};
+        close();
+    }
+
+    // Monotone on both axes: the boxes of the first and last segments
+    // span the run's box.
+    void AddRun(Run r, unsigned steps)
+    {
+        r.dx = (steps & kGrowsX) ? 1 : (steps & kShrinksX) ? -1 : 0;
+        r.dy = (steps & kGrowsY) ? 1 : (steps & kShrinksY) ? -1 : 0;
+        r.shortStep = (steps & kShort) != 0;
+        const Box& a = SegmentBox(r, r.first);
+        const Box& b = SegmentBox(r, r.end - 1);
+        r.box = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
         runs_.push_back(r);
-        return r.end;
     }
 
     void Emit(int outlineA, int a, int outlineB, int b)
@@ -129,8 +191,8 @@ private:
         if (!r.shortStep)
             return;
         for (int k = r.first; k + 2 < r.end; ++k) {
-            const Box a = SegmentBox(r.outline, k);
-            for (int j = k + 2; j < r.end && Meet(a, SegmentBox(r.outline, j)); ++j)
+            const Box a = SegmentBox(r, k);
+            for (int j = k + 2; j < r.end && Meet(a, SegmentBox(r, j)); ++j)
                 pairs_.push_back({{r.outline, k}, {r.outline, j}});
         }
     }
@@ -161,11 +223,11 @@ private:
     Stretch MeetingStretch(const Run& r, const Box& o) const
     {
         const auto reached = [&](int k) {
-            const Box b = SegmentBox(r.outline, k);
+            const Box b = SegmentBox(r, k);
             return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) && (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
         };
         const auto notPassed = [&](int k) {
-            const Box b = SegmentBox(r.outline, k);
+            const Box b = SegmentBox(r, k);
             return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) && (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
         };
         const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
@@ -191,14 +253,14 @@ private:
     Stretch StretchBefore(const Run& a, const Box& o) const
     {
         int lo = a.end;
-        while (lo > a.first && Meet(SegmentBox(a.outline, lo - 1), o))
+        while (lo > a.first && Meet(SegmentBox(a, lo - 1), o))
             --lo;
         return {&a, lo, a.end};
     }
     Stretch StretchAfter(const Run& b, const Box& o) const
     {
         int hi = b.first;
-        while (hi < b.end && Meet(SegmentBox(b.outline, hi), o))
+        while (hi < b.end && Meet(SegmentBox(b, hi), o))
             ++hi;
         return {&b, b.first, hi};
     }
@@ -213,15 +275,24 @@ private:
             PairStretches(MeetingStretch(a, b.box), MeetingStretch(b, a.box));
     }
 
-    // A merge of the two stretches by left ends: each segment is tried
-    // against the other stretch's segments from the first not yet taken
-    // whose left ends come before its right end.
+    // Small stretches are tried pair by pair; larger ones are merged by
+    // left ends, each segment tried against the other stretch's segments
+    // from the first not yet taken whose left ends come before its right end.
     void PairStretches(const Stretch& a, const Stretch& b)
     {
+        constexpr int kSmall = 64;
+        if (a.Size() * b.Size() <= kSmall) {
+            for (int i = a.lo; i < a.hi; ++i)
+                for (int j = b.lo; j < b.hi; ++j)
+                    if (Meet(SegmentBox(*a.run, i), SegmentBox(*b.run, j)))
+                        Emit(a.run->outline, i, b.run->outline, j);
+            return;
+        }
         int ta = 0, tb = 0;
         while (ta < a.Size() && tb < b.Size()) {
             const int sa = a.Segment(ta), sb = b.Segment(tb);
-            const Box boxA = SegmentBox(a.run->outline, sa), boxB = SegmentBox(b.run->outline, sb);
+            const Box& boxA = SegmentBox(*a.run, sa);
+            const Box& boxB = SegmentBox(*b.run, sb);
             if (boxA.x0 <= boxB.x0) {
                 TryAgainst(a.run->outline, sa, boxA, b, tb);
                 ++ta;
@@ -236,7 +307,7 @@ private:
     {
         for (int t = from; t < other.Size(); ++t) {
             const int s = other.Segment(t);
-            const Box b = SegmentBox(other.run->outline, s);
+            const Box& b = SegmentBox(*other.run, s);
             if (!(b.x0 <= box.x1))
                 return;
             if (Meet(box, b))
@@ -247,6 +318,8 @@ private:
     std::span<const std::vector<qm::PointF>> outlines_;
     double margin_;
     std::vector<SegmentPair>& pairs_;
+    std::vector<Box> boxes_; // of every segment, outline by outline
+    std::vector<std::uint8_t> steps_;
     std::vector<Run> runs_;
 };
 

@@ -108,6 +108,15 @@ TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
                                : round % 3 == 1 ? RandomWander(rng, steps, margin)
                                                 : RandomStar(rng, 3 + steps, 0, 0));
         }
+        // A copy moved by about a margin runs alongside its outline.
+        if (round % 4 == 3) {
+            std::uniform_real_distribution<float> shift(-2.0f, 2.0f);
+            const float dx = shift(rng) * static_cast<float>(std::min(margin, 1.0));
+            Points twin = outlines.front();
+            for (qm::PointF& p : twin)
+                p.x += dx;
+            outlines.push_back(twin);
+        }
         std::vector<offset_detail::SegmentPair> fast;
         offset_detail::AppendMeetingSegments(outlines, margin, fast);
         std::sort(fast.begin(), fast.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });

@@ -80,6 +80,11 @@ public:
     // left as it was and stores the status.
     static PathStatus FromArrays(std::span<const PointF> points, std::span<const std::uint8_t> types, Path& out,
                                  FillMode mode = FillMode::Alternate);
+    // Makes `out` one open figure through the points (at least one, all
+    // finite), as AddLines on an empty path would, taking over their
+    // storage and keeping its fill mode and last status; on failure `out`
+    // is left as it was and stores InvalidParameter.
+    static PathStatus FromPolyline(std::vector<PointF>&& points, Path& out);
 
     std::size_t PointCount() const { return points_.size(); }
     bool IsEmpty() const { return points_.empty(); }
