@@ -44,12 +44,14 @@ bool NodeLess(const FoundNode& a, const FoundNode& b)
     return a.found < b.found;
 }
 
+// The largest coordinate size; not-a-number is passed over. Taken in float,
+// which holds every coordinate exactly.
 double Extent(std::span<const std::vector<qm::PointF>> outlines)
 {
-    double e = 0.0;
+    float e = 0.0f;
     for (const auto& o : outlines)
         for (qm::PointF p : o)
-            e = std::max(std::max(e, std::fabs(static_cast<double>(p.x))), std::fabs(static_cast<double>(p.y)));
+            e = std::max(std::max(e, std::fabs(p.x)), std::fabs(p.y));
     return e;
 }
 

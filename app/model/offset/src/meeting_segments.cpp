@@ -28,15 +28,14 @@ bool Meet(const Box& a, const Box& b)
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// How a segment steps: the axes it grows and shrinks on, whether it is
-// short (at most 3 margins on both axes) and whether an end is not finite.
+// How a segment steps: the axes it grows and shrinks on, and whether it is
+// short (at most 3 margins on both axes).
 enum Step : std::uint8_t {
     kGrowsX = 1,
     kShrinksX = 2,
     kGrowsY = 4,
     kShrinksY = 8,
     kShort = 16,
-    kNotFinite = 32,
 };
 
 // Whether a step turns back on an axis that the steps so far moved along.
@@ -70,6 +69,9 @@ struct Stretch {
 };
 
 class PairSearch {
+    // Stretches of at most this many pairs are tried pair by pair.
+    static constexpr int kSmall = 64;
+
 public:
     PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs)
         : outlines_(outlines), margin_(margin), pairs_(pairs)
@@ -82,13 +84,7 @@ public:
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
             count += static_cast<std::size_t>(Segments(o));
         boxes_.resize(count);
-        steps_.resize(count);
         int base = 0;
-        for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
-            FillSteps(outlines_[o], boxes_.data() + base, steps_.data() + base);
-            base += Segments(o);
-        }
-        base = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
             AddRuns(o, base);
             base += Segments(o);
@@ -102,66 +98,54 @@ private:
     int Segments(int o) const { return std::max(static_cast<int>(outlines_[o].size()) - 1, 0); }
     const Box& SegmentBox(const Run& r, int k) const { return boxes_[r.base + k]; }
 
-    // A float difference keeps the sign of the exact one, and comes within
-    // a float rounding of its size: so the steps' directions are exact, and
-    // every segment spanning at most two margins on both axes is short.
-    void FillSteps(const std::vector<qm::PointF>& p, Box* boxes, std::uint8_t* steps) const
+    // Fills in the outline's segment boxes and cuts it into runs, each as
+    // long as it goes: a run ends where a step turns back or an end is not
+    // finite. A float difference keeps the sign of the exact one, and comes
+    // within a float rounding of its size: so the steps' directions are
+    // exact, and every segment spanning at most two margins on both axes
+    // counts as short.
+    void AddRuns(int o, int base)
     {
-        const qm::PointF* pts = p.data();
-        const std::size_t count = p.empty() ? 0 : p.size() - 1;
+        const qm::PointF* pts = outlines_[o].data();
+        const int count = Segments(o);
+        Box* boxes = boxes_.data() + base;
         const double margin = margin_;
         const float shortStep = static_cast<float>(3 * margin);
-        for (std::size_t k = 0; k < count; ++k) {
+        int first = 0;
+        unsigned sofar = 0;
+        bool finite = count > 0 && Finite(pts[0]);
+        for (int k = 0; k < count; ++k) {
             const qm::PointF a = pts[k], b = pts[k + 1];
+            const bool bothFinite = finite & Finite(b);
+            finite = Finite(b);
+            if (!bothFinite) {
+                AddRun(o, base, first, k, sofar);
+                first = k + 1;
+                sofar = 0;
+                continue;
+            }
             const float dx = b.x - a.x, dy = b.y - a.y;
             boxes[k] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin,
                         std::max(a.y, b.y) + margin};
             const bool isShort = (std::fabs(dx) <= shortStep) & (std::fabs(dy) <= shortStep);
-            steps[k] = static_cast<std::uint8_t>((dx > 0) | (dx < 0) << 1 | (dy > 0) << 2 | (dy < 0) << 3 | isShort << 4);
-        }
-        for (std::size_t k = 0; k < p.size(); ++k)
-            if (!Finite(pts[k])) {
-                if (k > 0)
-                    steps[k - 1] = kNotFinite;
-                if (k < count)
-                    steps[k] = kNotFinite;
-            }
-    }
-
-    // Each run as long as it goes: it ends where a step turns back or is
-    // not finite.
-    void AddRuns(int o, int base)
-    {
-        const int count = Segments(o);
-        Run r{o, base, 0, 0, 0, 0, false, {}};
-        unsigned sofar = 0;
-        const auto close = [&] {
-            if (r.end > r.first)
-                AddRun(r, sofar);
-        };
-        for (int k = 0; k < count; ++k) {
-            const unsigned step = steps_[base + k];
-            if (step & kNotFinite) {
-                close();
-                r.first = r.end = k + 1;
-                sofar = 0;
-                continue;
-            }
+            const unsigned step = (dx > 0) | (dx < 0) << 1 | (dy > 0) << 2 | (dy < 0) << 3 | isShort << 4;
             if (TurnsBack(sofar, step)) {
-                close();
-                r.first = k;
+                AddRun(o, base, first, k, sofar);
+                first = k;
                 sofar = 0;
             }
             sofar |= step;
-            r.end = k + 1;
         }
-        close();
+        AddRun(o, base, first, count, sofar);
     }
 
     // Monotone on both axes: the boxes of the first and last segments
     // span the run's box.
-    void AddRun(Run r, unsigned steps)
+    void AddRun(int o, int base, int first, int end, unsigned steps)
     {
+        if (end <= first)
+            return;
+        Run r{o, base, first, end, 0, 0, false, {}};
         r.dx = (steps & kGrowsX) ? 1 : (steps & kShrinksX) ? -1 : 0;
         r.dy = (steps & kGrowsY) ? 1 : (steps & kShrinksY) ? -1 : 0;
         r.shortStep = (steps & kShort) != 0;
@@ -280,7 +264,6 @@ private:
     // from the first not yet taken whose left ends come before its right end.
     void PairStretches(const Stretch& a, const Stretch& b)
     {
-        constexpr int kSmall = 64;
         if (a.Size() * b.Size() <= kSmall) {
             for (int i = a.lo; i < a.hi; ++i)
                 for (int j = b.lo; j < b.hi; ++j)
@@ -319,7 +302,6 @@ private:
     double margin_;
     std::vector<SegmentPair>& pairs_;
     std::vector<Box> boxes_; // of every segment, outline by outline
-    std::vector<std::uint8_t> steps_;
     std::vector<Run> runs_;
 };
 
