@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 
 namespace offset_detail {
@@ -83,7 +84,7 @@ public:
         std::size_t count = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
             count += static_cast<std::size_t>(Segments(o));
-        boxes_.resize(count);
+        boxes_ = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
         int base = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
             AddRuns(o, base);
@@ -108,7 +109,7 @@ private:
     {
         const qm::PointF* pts = outlines_[o].data();
         const int count = Segments(o);
-        Box* boxes = boxes_.data() + base;
+        Box* boxes = boxes_.get() + base;
         const double margin = margin_;
         const float shortStep = static_cast<float>(3 * margin);
         int first = 0;
@@ -301,7 +302,7 @@ private:
     std::span<const std::vector<qm::PointF>> outlines_;
     double margin_;
     std::vector<SegmentPair>& pairs_;
-    std::vector<Box> boxes_; // of every segment, outline by outline
+    std::unique_ptr<Box[]> boxes_; // of every segment, outline by outline
     std::vector<Run> runs_;
 };
 
