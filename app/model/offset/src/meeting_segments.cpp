@@ -46,8 +46,8 @@ bool TurnsBack(unsigned sofar, unsigned step)
     return (reversed & step) != 0;
 }
 
-// Segments [first, end) of one outline; its segment k's box and step are
-// at base + k. dx and dy: +1 growing, -1 shrinking, 0 still.
+// Segments [first, end) of one outline, whose segment k's box is at
+// base + k. dx and dy: +1 growing, -1 shrinking, 0 still.
 struct Run {
     int outline;
     int base;
@@ -265,7 +265,7 @@ private:
     // from the first not yet taken whose left ends come before its right end.
     void PairStretches(const Stretch& a, const Stretch& b)
     {
-        if (a.Size() * b.Size() <= kSmall) {
+        if (static_cast<long long>(a.Size()) * b.Size() <= kSmall) {
             for (int i = a.lo; i < a.hi; ++i)
                 for (int j = b.lo; j < b.hi; ++j)
                     if (Meet(SegmentBox(*a.run, i), SegmentBox(*b.run, j)))

@@ -22,9 +22,10 @@ struct SegmentPair {
 };
 
 // Appends every pair of segments whose boxes meet once each box's right and
-// lower sides are moved out by `margin` (compared in double), each pair
-// once. Segments next to each other on one outline, and segments with a
-// non-finite end, are left out. The order of the pairs is unspecified.
+// lower sides are moved out by `margin` (not negative; sides compared in
+// double), each pair once. Segments next to each other on one outline, and
+// segments with a non-finite end, are left out. The order of the pairs is
+// unspecified.
 void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
                            std::vector<SegmentPair>& pairs);
 
