@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numeric>
 
 namespace offset_detail {
 
@@ -186,19 +185,13 @@ private:
     // whose left ends come before its right end.
     void SweepRuns()
     {
-        std::vector<int> order(runs_.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            return runs_[a].box.x0 < runs_[b].box.x0 || (runs_[a].box.x0 == runs_[b].box.x0 && a < b);
+        std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+            return a.box.x0 < b.box.x0 || (a.box.x0 == b.box.x0 && (a.base + a.first < b.base + b.first));
         });
-        for (std::size_t at = 0; at < order.size(); ++at) {
-            const Run& r = runs_[order[at]];
-            for (std::size_t next = at + 1; next < order.size() && runs_[order[next]].box.x0 <= r.box.x1; ++next) {
-                const Run& s = runs_[order[next]];
-                if (Meet(r.box, s.box))
-                    PairRuns(r, s);
-            }
-        }
+        for (auto r = runs_.begin(); r != runs_.end(); ++r)
+            for (auto s = r + 1; s != runs_.end() && s->box.x0 <= r->box.x1; ++s)
+                if (Meet(r->box, s->box))
+                    PairRuns(*r, *s);
     }
 
     // Along a run each side's comparison with a fixed box turns at most
