@@ -7,6 +7,7 @@
 #include "meeting_segments_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,14 @@ enum Step : std::uint8_t {
     kShrinksY = 8,
     kShort = 16,
 };
+
+// kGrowsX for a positive difference, kShrinksX for a negative one, 0 for
+// zero (of either sign): read from the sign bit.
+unsigned Direction(float d)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(d);
+    return static_cast<unsigned>((bits << 1) != 0) << (bits >> 31);
+}
 
 // Whether a step turns back on an axis that the steps so far moved along.
 bool TurnsBack(unsigned sofar, unsigned step)
@@ -127,8 +136,8 @@ private:
             const float dx = b.x - a.x, dy = b.y - a.y;
             boxes[k] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin,
                         std::max(a.y, b.y) + margin};
-            const bool isShort = (std::fabs(dx) <= shortStep) & (std::fabs(dy) <= shortStep);
-            const unsigned step = (dx > 0) | (dx < 0) << 1 | (dy > 0) << 2 | (dy < 0) << 3 | isShort << 4;
+            const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
+            const unsigned step = Direction(dx) | Direction(dy) << 2 | isShort << 4;
             if (TurnsBack(sofar, step)) {
                 AddRun(o, base, first, k, sofar);
                 first = k;
