@@ -206,9 +206,12 @@ private:
     // Along a run each side's comparison with a fixed box turns at most
     // once, so the segments whose boxes meet `o` form one stretch: those
     // past the turns from false to true and before the turns from true to
-    // false, found by bisection.
+    // false, found by bisection. A short run is taken whole, as its pairs
+    // are tried one by one anyway.
     Stretch MeetingStretch(const Run& r, const Box& o) const
     {
+        if (r.end - r.first <= 4)
+            return {&r, r.first, r.end};
         const auto reached = [&](int k) {
             const Box b = SegmentBox(r, k);
             return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) && (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
