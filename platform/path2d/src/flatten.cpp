@@ -7,46 +7,94 @@
 
 namespace qm {
 
+namespace {
+
+bool IsCubic(std::span<const std::uint8_t> types, std::size_t i)
+{
+    return PointKind(types[i]) == kPointBezier && i + 2 < types.size();
+}
+
+// Pieces per cubic, in path order, and the number of flattened points.
+std::size_t CountPieces(std::span<const PointF> points, std::span<const std::uint8_t> types, double flatness,
+                        std::vector<int>& pieces)
+{
+    pieces.reserve(points.size() / 3);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < points.size();) {
+        if (IsCubic(types, i)) {
+            const int n = detail::CubicPieces(points[i - 1], points[i], points[i + 1], points[i + 2], flatness);
+            pieces.push_back(n);
+            total += static_cast<std::size_t>(n);
+            i += 3;
+        } else {
+            ++total;
+            ++i;
+        }
+    }
+    return total;
+}
+
+// Calls line(i) for each point i that is not a Bezier point, and
+// curve(point) for each point of the flattened cubic that ends at point
+// i + 2, then curveEnd(i + 2).
+template <class Line, class Curve, class CurveEnd>
+void EmitFlattened(std::span<const PointF> points, std::span<const std::uint8_t> types, const std::vector<int>& pieces,
+                   Line&& line, Curve&& curve, CurveEnd&& curveEnd)
+{
+    std::size_t cubic = 0;
+    for (std::size_t i = 0; i < points.size();) {
+        if (!IsCubic(types, i)) {
+            line(i);
+            ++i;
+            continue;
+        }
+        detail::EmitCubicPoints(points[i - 1], points[i], points[i + 1], points[i + 2], pieces[cubic++], curve);
+        curveEnd(i + 2);
+        i += 3;
+    }
+}
+
+} // namespace
+
 PathStatus Path::Flatten(float flatness)
 {
-    const double f = detail::UsableFlatness(flatness);
-    const std::size_t count = points_.size();
-    auto isCubic = [&](std::size_t i) { return PointKind(types_[i]) == kPointBezier && i + 2 < count; };
     try {
-        // Pieces per cubic, in path order; the first pass finds them once.
         std::vector<int> pieces;
-        pieces.reserve(count / 3);
-        std::size_t total = 0;
-        for (std::size_t i = 0; i < count;) {
-            if (isCubic(i)) {
-                const int n = detail::CubicPieces(points_[i - 1], points_[i], points_[i + 1], points_[i + 2], f);
-                pieces.push_back(n);
-                total += static_cast<std::size_t>(n);
-                i += 3;
-            } else {
-                ++total;
-                ++i;
-            }
-        }
+        const std::size_t total = CountPieces(points_, types_, detail::UsableFlatness(flatness), pieces);
         if (pieces.empty())
             return PathStatus::Ok;
         std::vector<PointF> pts(total);
         std::vector<std::uint8_t> types(total, kPointLine);
-        std::size_t out = 0, cubic = 0;
-        for (std::size_t i = 0; i < count;) {
-            if (!isCubic(i)) {
+        std::size_t out = 0;
+        EmitFlattened(
+            points_, types_, pieces,
+            [&](std::size_t i) {
                 pts[out] = points_[i];
                 types[out++] = types_[i];
-                ++i;
-                continue;
-            }
-            PointF p0 = points_[i - 1], p1 = points_[i], p2 = points_[i + 1], p3 = points_[i + 2];
-            detail::EmitCubicPoints(p0, p1, p2, p3, pieces[cubic++], [&](PointF q) { pts[out++] = q; });
-            types[out - 1] = static_cast<std::uint8_t>((types_[i + 2] & ~kPointKindMask) | kPointLine);
-            i += 3;
-        }
+            },
+            [&](PointF q) { pts[out++] = q; },
+            [&](std::size_t end) {
+                types[out - 1] = static_cast<std::uint8_t>((types_[end] & ~kPointKindMask) | kPointLine);
+            });
         points_.swap(pts);
         types_.swap(types);
+        return PathStatus::Ok;
+    } catch (const std::bad_alloc&) {
+        return Fail(PathStatus::OutOfMemory);
+    }
+}
+
+PathStatus Path::FlattenedPoints(float flatness, std::vector<PointF>& out) const
+{
+    try {
+        std::vector<int> pieces;
+        const std::size_t total = CountPieces(points_, types_, detail::UsableFlatness(flatness), pieces);
+        std::vector<PointF> pts(total);
+        std::size_t at = 0;
+        EmitFlattened(
+            points_, types_, pieces, [&](std::size_t i) { pts[at++] = points_[i]; }, [&](PointF q) { pts[at++] = q; },
+            [](std::size_t) {});
+        out.swap(pts);
         return PathStatus::Ok;
     } catch (const std::bad_alloc&) {
         return Fail(PathStatus::OutOfMemory);

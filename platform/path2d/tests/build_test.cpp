@@ -171,6 +171,30 @@ TEST(PathArrays, ValidationRefusesMalformedTypeArrays)
     EXPECT_EQ(Path::FromArrays(one, two, p), PathStatus::InvalidParameter);
 }
 
+TEST(PathArrays, PolylineIsWhatAddLinesMakesOnAnEmptyPath)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<PointF>> lists = {
+        {{1, 2}}, {{0, 0}, {3, 4}}, {{0, 0}, {0, 0}, {5, 1}, {5, 1}}, {}, {{0, 0}, {nan, 1}},
+    };
+    for (const std::vector<PointF>& list : lists) {
+        Path lines;
+        const PathStatus want = lines.AddLines(list);
+        Path made(FillMode::Winding);
+        made.AddLine(5, 5, 6, 6);
+        std::vector<PointF> points = list;
+        EXPECT_EQ(Path::FromPolyline(std::move(points), made), want);
+        EXPECT_EQ(made.GetFillMode(), FillMode::Winding);
+        if (want == PathStatus::Ok) {
+            EXPECT_EQ(test::PointsOf(made), test::PointsOf(lines));
+            EXPECT_EQ(TypesOf(made), TypesOf(lines));
+        } else {
+            EXPECT_EQ(made.PointCount(), 2u); // left as it was
+            EXPECT_EQ(made.LastStatus(), want);
+        }
+    }
+}
+
 TEST(PathStatusWord, AFailingCallChangesNothingAndIsKept)
 {
     const float inf = std::numeric_limits<float>::infinity();

@@ -123,6 +123,28 @@ TEST(PathFlatten, LinesAndFlagsPassUnchanged)
               (PointF{10, 0}));
 }
 
+TEST(PathFlatten, FlattenedPointsAreThoseFlattenLeaves)
+{
+    Path p;
+    p.AddLine(0, 0, 3, 1);
+    p.AddBezier({3, 1}, {0, 10}, {10, 10}, {10, 0});
+    p.CloseFigure();
+    p.AddEllipse(20, 20, 7, 3);
+    p.AddLine(-4, -4, -5, -9);
+    const std::vector<PointF> before = PointsOf(p);
+    for (float f : {0.5f, 0.01f, 0.001f}) {
+        std::vector<PointF> out{{1, 2}};
+        ASSERT_EQ(p.FlattenedPoints(f, out), PathStatus::Ok);
+        Path flat = p;
+        flat.Flatten(f);
+        EXPECT_EQ(out, PointsOf(flat)) << f;
+        EXPECT_EQ(PointsOf(p), before);
+    }
+    std::vector<PointF> empty{{1, 2}};
+    EXPECT_EQ(Path().FlattenedPoints(0.1f, empty), PathStatus::Ok);
+    EXPECT_TRUE(empty.empty());
+}
+
 TEST(PathFlatten, CurveOfThreeChordsIsFlattened)
 {
     // Three chords give as many points as the Bezier had: still no curve

@@ -5,6 +5,7 @@
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -23,16 +24,16 @@ void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNod
     qm::PointF cut = h.front();
     int cutSegment = 0;
     bool keep = true;
-    std::vector<qm::PointF> pts;
     const auto stretch = [&](int lastPoint, const qm::PointF* end) {
-        pts.clear();
+        const int inner = std::max(lastPoint - cutSegment, 0);
+        std::vector<qm::PointF> pts;
+        pts.reserve(static_cast<std::size_t>(inner) + 2);
         pts.push_back(cut);
-        if (cutSegment + 1 <= lastPoint)
-            pts.insert(pts.end(), h.begin() + cutSegment + 1, h.begin() + lastPoint + 1);
+        pts.insert(pts.end(), h.begin() + cutSegment + 1, h.begin() + cutSegment + 1 + inner);
         if (end)
             pts.push_back(*end);
         qm::Path path;
-        path.AddLines(pts);
+        qm::Path::FromPolyline(std::move(pts), path);
         emitted.push_back(new CShape(std::move(path)));
     };
     for (const CrossingNode& n : nodes) {
@@ -53,9 +54,8 @@ void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNod
 
 std::vector<qm::PointF> CrossingPoints(const qm::Path& path, bool closed)
 {
-    qm::Path flat = path;
-    flat.Flatten(kCrossingFlatness);
-    std::vector<qm::PointF> points(flat.Points().begin(), flat.Points().end());
+    std::vector<qm::PointF> points;
+    path.FlattenedPoints(kCrossingFlatness, points);
     if (!closed && !points.empty()) {
         points.front() = path.Points().front();
         points.back() = path.Points().back();

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -67,6 +70,63 @@ TEST(OffsetIndexedSearch, CrossingNodesMatchThePlainLoops)
             const std::vector<CrossingNode> plain = offset_test::PlainCrossingNodes(outlines, side);
             ASSERT_EQ(fast, plain) << "round " << round << " side " << side;
         }
+    }
+}
+
+// A polyline that wanders in small steps, often turning back on one axis,
+// with runs of points closer together than the margin and, at times, a
+// point that is not finite.
+Points RandomWander(std::mt19937& rng, int steps, double margin)
+{
+    std::uniform_real_distribution<float> step(-1.0f, 1.0f), unit(0.0f, 1.0f);
+    Points p{{step(rng) * 5, step(rng) * 5}};
+    for (int i = 1; i < steps; ++i) {
+        const qm::PointF last = p.back();
+        const float u = unit(rng);
+        const float scale = u < 0.2f ? static_cast<float>(margin) * 2 * unit(rng) : u < 0.3f ? 0.0f : 0.7f;
+        qm::PointF next{last.x + scale * step(rng), last.y + scale * step(rng)};
+        if (u > 0.3f && u < 0.4f)
+            next.x = last.x; // straight up or down
+        if (u > 0.995f)
+            next.y = u > 0.998f ? std::numeric_limits<float>::infinity() : std::numeric_limits<float>::quiet_NaN();
+        p.push_back(std::isfinite(last.y) ? next : qm::PointF{next.x, 0.0f});
+    }
+    return p;
+}
+
+TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
+{
+    std::mt19937 rng(Seed() + 2);
+    const auto key = [](const offset_detail::SegmentPair& p) {
+        return std::tuple(p.first.outline, p.first.segment, p.second.outline, p.second.segment);
+    };
+    for (int round = 0; round < 400; ++round) {
+        const double margin = round % 50 == 49 ? std::numeric_limits<double>::infinity()
+                                               : std::pow(10.0, -1.0 - static_cast<double>(rng() % 60) / 10);
+        std::vector<Points> outlines;
+        const int count = 1 + static_cast<int>(rng() % 4);
+        for (int k = 0; k < count; ++k) {
+            const int steps = static_cast<int>(rng() % 80);
+            outlines.push_back(round % 3 == 0   ? RandomLatticeWalk(rng, steps)
+                               : round % 3 == 1 ? RandomWander(rng, steps, margin)
+                                                : RandomStar(rng, 3 + steps, 0, 0));
+        }
+        // A copy moved by about a margin runs alongside its outline.
+        if (round % 4 == 3) {
+            std::uniform_real_distribution<float> shift(-2.0f, 2.0f);
+            const float dx = shift(rng) * static_cast<float>(std::min(margin, 1.0));
+            Points twin = outlines.front();
+            for (qm::PointF& p : twin)
+                p.x += dx;
+            outlines.push_back(twin);
+        }
+        std::vector<offset_detail::SegmentPair> fast;
+        offset_detail::AppendMeetingSegments(outlines, margin, fast);
+        std::sort(fast.begin(), fast.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+        const std::vector<offset_detail::SegmentPair> plain = offset_test::PlainMeetingSegments(outlines, margin);
+        ASSERT_EQ(fast.size(), plain.size()) << "round " << round;
+        for (std::size_t i = 0; i < fast.size(); ++i)
+            ASSERT_EQ(key(fast[i]), key(plain[i])) << "round " << round << " pair " << i;
     }
 }
 

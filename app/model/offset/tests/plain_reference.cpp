@@ -84,6 +84,35 @@ std::vector<CrossingNode> PlainCrossingNodes(std::span<const std::vector<qm::Poi
     return list.Nodes();
 }
 
+std::vector<offset_detail::SegmentPair> PlainMeetingSegments(std::span<const std::vector<qm::PointF>> outlines,
+                                                            double margin)
+{
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    const auto boxOf = [&](int o, int k) {
+        const qm::PointF a = outlines[o][k], b = outlines[o][k + 1];
+        return Box{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fmax(a.x, b.x) + margin, std::fmax(a.y, b.y) + margin};
+    };
+    const auto finite = [&](int o, int k) {
+        const qm::PointF a = outlines[o][k], b = outlines[o][k + 1];
+        return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y);
+    };
+    std::vector<offset_detail::SegmentPair> pairs;
+    const int count = static_cast<int>(outlines.size());
+    for (int f = 0; f < count; ++f)
+        for (int i = 0; i + 1 < static_cast<int>(outlines[f].size()); ++i)
+            for (int g = f; g < count; ++g)
+                for (int j = g == f ? i + 2 : 0; j + 1 < static_cast<int>(outlines[g].size()); ++j) {
+                    if (!finite(f, i) || !finite(g, j))
+                        continue;
+                    const Box a = boxOf(f, i), b = boxOf(g, j);
+                    if (a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1)
+                        pairs.push_back({{f, i}, {g, j}});
+                }
+    return pairs;
+}
+
 bool PlainPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance)
 {
     const double limit = TooCloseLimit(distance);

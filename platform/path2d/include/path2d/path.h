@@ -80,6 +80,11 @@ public:
     // left as it was and stores the status.
     static PathStatus FromArrays(std::span<const PointF> points, std::span<const std::uint8_t> types, Path& out,
                                  FillMode mode = FillMode::Alternate);
+    // Makes `out` one open figure through the points (at least one, all
+    // finite), as AddLines on an empty path would, taking over their
+    // storage and keeping its fill mode and last status; on failure `out`
+    // is left as it was and stores InvalidParameter.
+    static PathStatus FromPolyline(std::vector<PointF>&& points, Path& out);
 
     std::size_t PointCount() const { return points_.size(); }
     bool IsEmpty() const { return points_.empty(); }
@@ -136,6 +141,9 @@ public:
     // point's flags (close, marker) pass to the last line point; the control
     // points' flags are dropped.
     PathStatus Flatten(float flatness = kDefaultFlatness);
+    // The points Flatten would leave, into `out`, the path unchanged; on
+    // failure `out` is left as it was.
+    PathStatus FlattenedPoints(float flatness, std::vector<PointF>& out) const;
 
     // Outline tests on the path flattened at `flatness`, as distance tests:
     // the band reaches half the pen width from every segment; closed figures

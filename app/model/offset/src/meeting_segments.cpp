@@ -1,0 +1,322 @@
+// Along a run where x and y never turn back, the segments' boxes come in
+// order on both axes. So within a run, the boxes that meet a segment's box
+// come right after it; against any box, the run's boxes that meet it form
+// one stretch; and the run's boxes are already sorted by their left ends.
+// Runs are swept by their own boxes, and only the stretches of two runs that
+// meet the other run's box are compared, segment by segment.
+#include "meeting_segments_p.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace offset_detail {
+
+namespace {
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// All four sides are compared, with no early way out that the processor
+// would have to guess.
+bool Meet(const Box& a, const Box& b)
+{
+    return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
+}
+
+bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// How a segment steps: the axes it grows and shrinks on, and whether it is
+// short (at most 3 margins on both axes).
+enum Step : std::uint8_t {
+    kGrowsX = 1,
+    kShrinksX = 2,
+    kGrowsY = 4,
+    kShrinksY = 8,
+    kShort = 16,
+};
+
+// kGrowsX for a positive difference, kShrinksX for a negative one, 0 for
+// zero (of either sign): read from the sign bit.
+unsigned Direction(float d)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(d);
+    return static_cast<unsigned>((bits << 1) != 0) << (bits >> 31);
+}
+
+// Whether a step turns back on an axis that the steps so far moved along.
+bool TurnsBack(unsigned sofar, unsigned step)
+{
+    const unsigned reversed = ((sofar & (kGrowsX | kGrowsY)) << 1) | ((sofar & (kShrinksX | kShrinksY)) >> 1);
+    return (reversed & step) != 0;
+}
+
+// Segments [first, end) of one outline, whose segment k's box is at
+// base + k. dx and dy: +1 growing, -1 shrinking, 0 still.
+struct Run {
+    int outline;
+    int base;
+    int first;
+    int end;
+    int dx;
+    int dy;
+    bool shortStep;
+    Box box;
+};
+
+// A stretch [lo, hi) of a run's segments, read in order of their left ends.
+struct Stretch {
+    const Run* run;
+    int lo;
+    int hi;
+
+    int Size() const { return hi - lo; }
+    int Segment(int t) const { return run->dx >= 0 ? lo + t : hi - 1 - t; }
+};
+
+class PairSearch {
+    // Stretches of at most this many pairs are tried pair by pair.
+    static constexpr int kSmall = 64;
+
+public:
+    PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs)
+        : outlines_(outlines), margin_(margin), pairs_(pairs)
+    {
+    }
+
+    void Find()
+    {
+        std::size_t count = 0;
+        for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
+            count += static_cast<std::size_t>(Segments(o));
+        boxes_ = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
+        int base = 0;
+        for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
+            AddRuns(o, base);
+            base += Segments(o);
+        }
+        for (const Run& r : runs_)
+            PairWithin(r);
+        SweepRuns();
+    }
+
+private:
+    int Segments(int o) const { return std::max(static_cast<int>(outlines_[o].size()) - 1, 0); }
+    const Box& SegmentBox(const Run& r, int k) const { return boxes_[r.base + k]; }
+
+    // Fills in the outline's segment boxes and cuts it into runs, each as
+    // long as it goes: a run ends where a step turns back or an end is not
+    // finite. A float difference keeps the sign of the exact one, and comes
+    // within a float rounding of its size: so the steps' directions are
+    // exact, and every segment spanning at most two margins on both axes
+    // counts as short.
+    void AddRuns(int o, int base)
+    {
+        const qm::PointF* pts = outlines_[o].data();
+        const int count = Segments(o);
+        Box* boxes = boxes_.get() + base;
+        const double margin = margin_;
+        const float shortStep = static_cast<float>(3 * margin);
+        int first = 0;
+        unsigned sofar = 0;
+        bool finite = count > 0 && Finite(pts[0]);
+        for (int k = 0; k < count; ++k) {
+            const qm::PointF a = pts[k], b = pts[k + 1];
+            const bool bothFinite = finite & Finite(b);
+            finite = Finite(b);
+            if (!bothFinite) {
+                AddRun(o, base, first, k, sofar);
+                first = k + 1;
+                sofar = 0;
+                continue;
+            }
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            boxes[k] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin,
+                        std::max(a.y, b.y) + margin};
+            const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
+            const unsigned step = Direction(dx) | Direction(dy) << 2 | isShort << 4;
+            if (TurnsBack(sofar, step)) {
+                AddRun(o, base, first, k, sofar);
+                first = k;
+                sofar = 0;
+            }
+            sofar |= step;
+        }
+        AddRun(o, base, first, count, sofar);
+    }
+
+    // Monotone on both axes: the boxes of the first and last segments
+    // span the run's box.
+    void AddRun(int o, int base, int first, int end, unsigned steps)
+    {
+        if (end <= first)
+            return;
+        Run r{o, base, first, end, 0, 0, false, {}};
+        r.dx = (steps & kGrowsX) ? 1 : (steps & kShrinksX) ? -1 : 0;
+        r.dy = (steps & kGrowsY) ? 1 : (steps & kShrinksY) ? -1 : 0;
+        r.shortStep = (steps & kShort) != 0;
+        const Box& a = SegmentBox(r, r.first);
+        const Box& b = SegmentBox(r, r.end - 1);
+        r.box = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        runs_.push_back(r);
+    }
+
+    void Emit(int outlineA, int a, int outlineB, int b)
+    {
+        if (outlineA == outlineB && std::abs(a - b) < 2)
+            return;
+        if (outlineB < outlineA || (outlineB == outlineA && b < a))
+            pairs_.push_back({{outlineB, b}, {outlineA, a}});
+        else
+            pairs_.push_back({{outlineA, a}, {outlineB, b}});
+    }
+
+    // Within a run, the boxes meeting segment k's box are those of the
+    // segments right after it, up to the first that does not meet it. Where
+    // segment k + 1 spans more than two margins on an axis, the run moves
+    // on along that axis and segment k + 2's box lies beyond k's: so a run
+    // without short segments has no such pairs.
+    void PairWithin(const Run& r)
+    {
+        if (!r.shortStep)
+            return;
+        for (int k = r.first; k + 2 < r.end; ++k) {
+            const Box a = SegmentBox(r, k);
+            for (int j = k + 2; j < r.end && Meet(a, SegmentBox(r, j)); ++j)
+                pairs_.push_back({{r.outline, k}, {r.outline, j}});
+        }
+    }
+
+    // The runs in order of their boxes' left ends, each tried against those
+    // whose left ends come before its right end.
+    void SweepRuns()
+    {
+        std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
+            return a.box.x0 < b.box.x0 || (a.box.x0 == b.box.x0 && (a.base + a.first < b.base + b.first));
+        });
+        for (auto r = runs_.begin(); r != runs_.end(); ++r)
+            for (auto s = r + 1; s != runs_.end() && s->box.x0 <= r->box.x1; ++s)
+                if (Meet(r->box, s->box))
+                    PairRuns(*r, *s);
+    }
+
+    // Along a run each side's comparison with a fixed box turns at most
+    // once, so the segments whose boxes meet `o` form one stretch: those
+    // past the turns from false to true and before the turns from true to
+    // false, found by bisection. A short run is taken whole, as its pairs
+    // are tried one by one anyway.
+    Stretch MeetingStretch(const Run& r, const Box& o) const
+    {
+        if (r.end - r.first <= 4)
+            return {&r, r.first, r.end};
+        const auto reached = [&](int k) {
+            const Box b = SegmentBox(r, k);
+            return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) && (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
+        };
+        const auto notPassed = [&](int k) {
+            const Box b = SegmentBox(r, k);
+            return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) && (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
+        };
+        const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
+        return {&r, lo, FirstFailing(lo, r.end, notPassed)};
+    }
+
+    // The first k in [lo, hi) where `holds` fails; it holds before, fails after.
+    template <typename Holds>
+    static int FirstFailing(int lo, int hi, Holds holds)
+    {
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (holds(mid))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+
+    // Where run b follows run a on one outline, the stretches both hold the
+    // segments at the joint; they grow outwards from it.
+    Stretch StretchBefore(const Run& a, const Box& o) const
+    {
+        int lo = a.end;
+        while (lo > a.first && Meet(SegmentBox(a, lo - 1), o))
+            --lo;
+        return {&a, lo, a.end};
+    }
+    Stretch StretchAfter(const Run& b, const Box& o) const
+    {
+        int hi = b.first;
+        while (hi < b.end && Meet(SegmentBox(b, hi), o))
+            ++hi;
+        return {&b, b.first, hi};
+    }
+
+    void PairRuns(const Run& a, const Run& b)
+    {
+        if (a.outline == b.outline && a.end == b.first)
+            PairStretches(StretchBefore(a, b.box), StretchAfter(b, a.box));
+        else if (a.outline == b.outline && b.end == a.first)
+            PairStretches(StretchBefore(b, a.box), StretchAfter(a, b.box));
+        else
+            PairStretches(MeetingStretch(a, b.box), MeetingStretch(b, a.box));
+    }
+
+    // Small stretches are tried pair by pair; larger ones are merged by
+    // left ends, each segment tried against the other stretch's segments
+    // from the first not yet taken whose left ends come before its right end.
+    void PairStretches(const Stretch& a, const Stretch& b)
+    {
+        if (static_cast<long long>(a.Size()) * b.Size() <= kSmall) {
+            for (int i = a.lo; i < a.hi; ++i)
+                for (int j = b.lo; j < b.hi; ++j)
+                    if (Meet(SegmentBox(*a.run, i), SegmentBox(*b.run, j)))
+                        Emit(a.run->outline, i, b.run->outline, j);
+            return;
+        }
+        int ta = 0, tb = 0;
+        while (ta < a.Size() && tb < b.Size()) {
+            const int sa = a.Segment(ta), sb = b.Segment(tb);
+            const Box& boxA = SegmentBox(*a.run, sa);
+            const Box& boxB = SegmentBox(*b.run, sb);
+            if (boxA.x0 <= boxB.x0) {
+                TryAgainst(a.run->outline, sa, boxA, b, tb);
+                ++ta;
+            } else {
+                TryAgainst(b.run->outline, sb, boxB, a, ta);
+                ++tb;
+            }
+        }
+    }
+
+    void TryAgainst(int outline, int segment, const Box& box, const Stretch& other, int from)
+    {
+        for (int t = from; t < other.Size(); ++t) {
+            const int s = other.Segment(t);
+            const Box& b = SegmentBox(*other.run, s);
+            if (!(b.x0 <= box.x1))
+                return;
+            if (Meet(box, b))
+                Emit(outline, segment, other.run->outline, s);
+        }
+    }
+
+    std::span<const std::vector<qm::PointF>> outlines_;
+    double margin_;
+    std::vector<SegmentPair>& pairs_;
+    std::unique_ptr<Box[]> boxes_; // of every segment, outline by outline
+    std::vector<Run> runs_;
+};
+
+} // namespace
+
+void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
+                           std::vector<SegmentPair>& pairs)
+{
+    PairSearch(outlines, margin, pairs).Find();
+}
+
+} // namespace offset_detail

@@ -1,0 +1,26 @@
+#include "path2d/path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace qm {
+
+PathStatus Path::FromPolyline(std::vector<PointF>&& points, Path& out)
+{
+    const bool finite = std::all_of(points.begin(), points.end(),
+                                    [](PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+    if (points.empty() || !finite)
+        return out.Fail(PathStatus::InvalidParameter);
+    try {
+        std::vector<std::uint8_t> types(points.size(), kPointLine);
+        types.front() = kPointStart;
+        out.points_ = std::move(points);
+        out.types_ = std::move(types);
+        return PathStatus::Ok;
+    } catch (const std::bad_alloc&) {
+        return out.Fail(PathStatus::OutOfMemory);
+    }
+}
+
+} // namespace qm
