@@ -88,6 +88,53 @@ TEST(OffsetIndexedSearch, DistanceTestMatchesThePlainLoops)
     EXPECT_LT(tooClose, 1900);
 }
 
+// Offset results lie at about the limit from their source: points beside
+// a segment's middle or about one of its ends, at the limit and a hair
+// either side of it, one at a time and in runs.
+TEST(OffsetIndexedSearch, DistanceTestAtTheLimitMatchesThePlainLoops)
+{
+    std::mt19937 rng(Seed() + 2);
+    std::uniform_real_distribution<float> along(0.0f, 1.0f), distance(0.05f, 3.0f);
+    std::uniform_real_distribution<double> angle(0.0, 2 * 3.141592653589793);
+    const double hairs[] = {-1e-3, -1e-9, -1e-12, 0.0, 1e-12, 1e-9, 1e-3};
+    int tooClose = 0, tested = 0;
+    for (int round = 0; round < 400; ++round) {
+        const Points vertices = RandomStar(rng, 3 + static_cast<int>(rng() % 40), 0, 0);
+        const float d = distance(rng);
+        const double limit = TooCloseLimit(d);
+        Points points;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 12); k < n; ++k) {
+            const std::size_t s = rng() % (vertices.size() - 1);
+            const qm::PointF a = vertices[s], b = vertices[s + 1];
+            const double r = limit * (1 + hairs[rng() % std::size(hairs)]);
+            double x, y;
+            if (rng() % 2 == 0) {
+                const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+                const double len = std::hypot(ex, ey), t = along(rng);
+                x = a.x + t * ex - ey / len * r;
+                y = a.y + t * ey + ex / len * r;
+            } else {
+                const double w = angle(rng);
+                x = a.x + r * std::cos(w);
+                y = a.y + r * std::sin(w);
+            }
+            points.push_back({static_cast<float>(x), static_cast<float>(y)});
+        }
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const std::span<const qm::PointF> one(&points[k], 1);
+            const bool fast = IsPolylineTooClose(one, vertices, d);
+            ASSERT_EQ(fast, offset_test::PlainPolylineTooClose(one, vertices, d)) << "round " << round << " point " << k;
+            tooClose += fast;
+            ++tested;
+        }
+        ASSERT_EQ(IsPolylineTooClose(points, vertices, d), offset_test::PlainPolylineTooClose(points, vertices, d))
+            << "round " << round;
+    }
+    // Both answers come up.
+    EXPECT_GT(tooClose, tested / 10);
+    EXPECT_LT(tooClose, tested - tested / 10);
+}
+
 TEST(OffsetNearDuplicates, EverySecondPointOfARunStays)
 {
     struct Case {
