@@ -169,13 +169,15 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance)
     grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
     const std::span<const std::uint32_t> entries = grid_->Entries();
     laneStride_ = entries.size() + 1;
-    lanes_.assign(kFields * laneStride_, 0.0);
+    lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const offset_detail::SourceSegment& g = segments_[entries[k]];
         const double fields[kFields] = {g.ax, g.ay, g.bx, g.by, g.ex, g.ey, g.middleNear, g.middleFar};
         for (int f = 0; f < kFields; ++f)
             lanes_[f * laneStride_ + k] = fields[f];
     }
+    for (int f = 0; f < kFields; ++f)
+        lanes_[f * laneStride_ + entries.size()] = 0.0;
 }
 
 TooCloseTest::~TooCloseTest() = default;
@@ -187,7 +189,7 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
     const double limit = limit_, limit2 = limit * limit;
     const Bounds ends = SquaredBounds(limit2, 1);
     const std::span<const std::uint32_t> indices = grid_->Entries();
-    RunTest runTest(lanes_.data(), laneStride_, ends);
+    RunTest runTest(lanes_.get(), laneStride_, ends);
     for (qm::PointF q : points) {
         runTest.SetPoint(q);
         // DistanceToSegment(q, a, b) < limit, with squared distances
