@@ -63,28 +63,39 @@ struct Figure {
     std::vector<qm::PointF> vertices;
 };
 
-// The corner walk's pieces, joined, cut at their crossings, tested against
-// the source and joined again. With `strict`, open pieces also face the
-// distance test on whole segments, and the open results of a closed figure
-// are settled.
-std::vector<CShape*> OffsetEdgesOnce(const Figure& f, std::vector<OffsetEdge> edges, bool strict)
+// The corner walk's pieces, joined, cut at their crossings and tested
+// against the source.
+std::vector<CShape*> CutPieces(const Figure& f, std::vector<OffsetEdge> edges, const TooCloseTest& tooClose)
 {
     std::vector<CShape*> shapes;
     for (qm::Path& piece : WalkCorners(edges, f.closed, f.side, f.arcs, f.distance, f.firstPoint))
         shapes.push_back(new CShape(std::move(piece)));
     shapes = Join(shapes);
     SplitAtCrossings(shapes, f.side);
+    std::erase_if(shapes, [&](CShape* s) {
+        if (!tooClose(*s))
+            return false;
+        delete s;
+        return true;
+    });
+    return shapes;
+}
 
-    const TooCloseTest tooClose(f.vertices, f.distance);
-    const SegmentsTooClose segmentsTooClose(f.vertices, TooCloseLimit(f.distance));
-    std::vector<CShape*> kept;
-    for (CShape* s : shapes) {
-        if (tooClose(*s) || (strict && !s->IsClosed() && segmentsTooClose(*s, kTooCloseFlatness)))
+// The cut pieces joined again. With `strict`, open pieces also face the
+// distance test on whole segments, and the open results of a closed figure
+// are settled.
+std::vector<CShape*> JoinPieces(const Figure& f, std::vector<CShape*> pieces, bool strict)
+{
+    if (strict) {
+        const SegmentsTooClose segmentsTooClose(f.vertices, TooCloseLimit(f.distance));
+        std::erase_if(pieces, [&](CShape* s) {
+            if (s->IsClosed() || !segmentsTooClose(*s, kTooCloseFlatness))
+                return false;
             delete s;
-        else
-            kept.push_back(s);
+            return true;
+        });
     }
-    std::vector<CShape*> joined = Join(kept);
+    std::vector<CShape*> joined = Join(pieces);
     if (f.closed)
         for (CShape* s : joined)
             if (!s->IsClosed())
@@ -92,6 +103,11 @@ std::vector<CShape*> OffsetEdgesOnce(const Figure& f, std::vector<OffsetEdge> ed
     if (strict && f.closed)
         SettleOpenResults(joined, f.vertices, f.distance);
     return joined;
+}
+
+bool AnyOpen(const std::vector<CShape*>& shapes)
+{
+    return std::any_of(shapes.begin(), shapes.end(), [](const CShape* s) { return !s->IsClosed(); });
 }
 
 } // namespace
@@ -106,14 +122,17 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
     if (edges.empty())
         return;
     const Figure f{figure.closed, side, arcs, distance, points.front(), SourceVertices(edges, figure.closed)};
-    std::vector<CShape*> shapes = OffsetEdgesOnce(f, std::move(edges), false);
+    const TooCloseTest tooClose(f.vertices, f.distance);
+    std::vector<CShape*> pieces = CutPieces(f, std::move(edges), tooClose);
+    std::vector<CShape*> shapes = JoinPieces(f, std::move(pieces), false);
     // A closed figure gives closed outlines. Where the crossing cut left open
-    // pieces, the figure is offset again with the stricter tests; the extra
-    // work falls on those figures alone.
-    if (figure.closed && std::any_of(shapes.begin(), shapes.end(), [](const CShape* s) { return !s->IsClosed(); })) {
+    // pieces, the figure is cut again and its pieces joined with the
+    // stricter tests; the extra work falls on those figures alone.
+    if (figure.closed && AnyOpen(shapes)) {
         for (CShape* s : shapes)
             delete s;
-        shapes = OffsetEdgesOnce(f, OffsetEdges(points, figure.closed, side, distance), true);
+        pieces = CutPieces(f, OffsetEdges(points, figure.closed, side, distance), tooClose);
+        shapes = JoinPieces(f, std::move(pieces), true);
     }
     results.insert(results.end(), shapes.begin(), shapes.end());
 }

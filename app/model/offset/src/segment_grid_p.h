@@ -70,6 +70,19 @@ public:
     template <typename F>
     bool AnyNear(double x, double y, double radius, F f) const
     {
+        return AnyRunNear(x, y, radius, [&](std::uint32_t begin, std::uint32_t end) {
+            for (std::uint32_t k = begin; k < end; ++k)
+                if (f(cells_[k]))
+                    return true;
+            return false;
+        });
+    }
+
+    // The same cells as AnyNear, each row's as one run [begin, end) of
+    // positions into Entries(). Stops when f returns true.
+    template <typename F>
+    bool AnyRunNear(double x, double y, double radius, F f) const
+    {
         if (cells_.empty())
             return false;
         const double r = radius + margin_;
@@ -80,13 +93,14 @@ public:
             const double dy = std::max({top - y, y - bottom, 0.0});
             const double w = (dy > 0 ? std::sqrt(std::max(r * r - dy * dy, 0.0)) : r) + margin_;
             const std::size_t base = static_cast<std::size_t>(row) * columns_;
-            const std::uint32_t end = start_[base + Column(x + w) + 1];
-            for (std::uint32_t k = start_[base + Column(x - w)]; k < end; ++k)
-                if (f(cells_[k]))
-                    return true;
+            if (f(start_[base + Column(x - w)], start_[base + Column(x + w) + 1]))
+                return true;
         }
         return false;
     }
+
+    // The segment indices, cell by cell, row by row.
+    std::span<const std::uint32_t> Entries() const { return cells_; }
 
 private:
     // floor(v) within 0..last; not-a-number gives 0.

@@ -38,15 +38,28 @@ double SquaredDistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b)
     return c * c / (ex * ex + ey * ey);
 }
 
+// True when segments a-b and c-e cross: each has the other's ends on
+// either side of it.
+bool SegmentsCross(qm::PointF a, qm::PointF b, qm::PointF c, qm::PointF e)
+{
+    const double d1 = Cross(c, e, a), d2 = Cross(c, e, b), d3 = Cross(a, b, c), d4 = Cross(a, b, e);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
 // True when segments a-b and c-e come nearer than the limit (whose square
 // is given): they cross, or an end lies that near the other segment.
 bool SegmentsWithin(qm::PointF a, qm::PointF b, qm::PointF c, qm::PointF e, double limit2)
 {
-    const double d1 = Cross(c, e, a), d2 = Cross(c, e, b), d3 = Cross(a, b, c), d4 = Cross(a, b, e);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    if (SegmentsCross(a, b, c, e))
         return true;
     return SquaredDistanceToSegment(a, c, e) < limit2 || SquaredDistanceToSegment(b, c, e) < limit2 ||
            SquaredDistanceToSegment(c, a, b) < limit2 || SquaredDistanceToSegment(e, a, b) < limit2;
+}
+
+// Whether the boxes lie more than `gap` apart along x or y.
+bool BoxesApart(const SegmentBox& p, const SegmentBox& q, double gap)
+{
+    return p.x0 - q.x1 > gap || q.x0 - p.x1 > gap || p.y0 - q.y1 > gap || q.y0 - p.y1 > gap;
 }
 
 std::vector<qm::PointF> FlatPoints(const CShape& shape, float flatness)
@@ -79,13 +92,23 @@ bool SegmentsTooClose::operator()(std::span<const qm::PointF> points) const
         double extent = 0.0;
         for (std::size_t k = 1; k < vertices_.size(); ++k) {
             segments.push_back({vertices_[k - 1], vertices_[k]});
+            boxes_.push_back(BoxOf(segments.back()));
             extent = std::max({extent, std::fabs(static_cast<double>(vertices_[k].x)), std::fabs(static_cast<double>(vertices_[k].y))});
         }
         grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
     }
     const double limit = limit_, limit2 = limit * limit;
+    // Segments whose boxes lie further apart than this have no end within
+    // the limit of the other: the margin is far above the rounding of the
+    // squared distances.
+    const double apart = limit + grid_->Margin();
     for (std::size_t k = 1; k < points.size(); ++k) {
         const qm::PointF a = points[k - 1], b = points[k];
+        const SegmentBox box = BoxOf({a, b});
+        const auto within = [&](std::uint32_t j) {
+            const qm::PointF c = vertices_[j], e = vertices_[j + 1];
+            return BoxesApart(box, boxes_[j], apart) ? SegmentsCross(a, b, c, e) : SegmentsWithin(a, b, c, e, limit2);
+        };
         // Long segments are asked about in parts of about the limit (64 at
         // the most), so that each box stays small.
         const double len = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
@@ -94,11 +117,8 @@ bool SegmentsTooClose::operator()(std::span<const qm::PointF> points) const
             const double t0 = static_cast<double>(i) / parts, t1 = static_cast<double>(i + 1) / parts;
             const double x0 = a.x + (b.x - a.x) * t0, y0 = a.y + (b.y - a.y) * t0;
             const double x1 = a.x + (b.x - a.x) * t1, y1 = a.y + (b.y - a.y) * t1;
-            const bool near = grid_->AnyInBox(std::min(x0, x1) - limit, std::min(y0, y1) - limit, std::max(x0, x1) + limit,
-                                              std::max(y0, y1) + limit, [&](std::uint32_t j) {
-                                                  return SegmentsWithin(a, b, vertices_[j], vertices_[j + 1], limit2);
-                                              });
-            if (near)
+            if (grid_->AnyInBox(std::min(x0, x1) - limit, std::min(y0, y1) - limit, std::max(x0, x1) + limit,
+                                std::max(y0, y1) + limit, within))
                 return true;
         }
     }

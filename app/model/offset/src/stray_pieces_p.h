@@ -13,6 +13,7 @@ class CShape;
 namespace offset_detail {
 
 class SegmentGrid;
+struct SegmentBox;
 
 // The distance test on whole segments: the point test sees only the points
 // of a piece, and a straight stretch between two crossings (each at the
@@ -34,6 +35,7 @@ private:
     std::span<const qm::PointF> vertices_;
     double limit_;
     mutable std::unique_ptr<SegmentGrid> grid_; // built at the first test
+    mutable std::vector<SegmentBox> boxes_;     // of the source segments, with the grid
 };
 
 // The results of a closed figure should all be closed. Open ones left by

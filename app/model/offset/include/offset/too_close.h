@@ -36,7 +36,9 @@ public:
 private:
     std::span<const qm::PointF> vertices_;
     double limit_;
-    std::vector<offset_detail::SourceSegment> segments_;
+    std::vector<offset_detail::SourceSegment> segments_; // by index
+    std::unique_ptr<double[]> lanes_; // the segments in the grid's cell order, field by field
+    std::size_t laneStride_ = 0;
     std::unique_ptr<offset_detail::SegmentGrid> grid_;
 };
 

@@ -1,0 +1,130 @@
+// The distance tests against their plain loops where it is hard: points and
+// polylines at about the limit from short source polylines.
+#include "../src/stray_pieces_p.h"
+#include "offset/too_close.h"
+#include "plain_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+
+namespace {
+
+using Points = std::vector<qm::PointF>;
+
+std::mt19937 SeededRandom(unsigned offset)
+{
+    const char* env = std::getenv("QM_OFFSET_SEED");
+    const unsigned seed = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20251u;
+    std::cout << "seed " << seed << " (QM_OFFSET_SEED)\n";
+    return std::mt19937(seed + offset);
+}
+
+// A few source points in a small box, far from the origin in every fifth
+// round.
+Points SourcePolyline(std::mt19937& rng, int round)
+{
+    std::uniform_real_distribution<float> coord(-5.0f, 5.0f);
+    const float base = round % 5 == 0 ? 3000.0f : 0.0f;
+    Points vertices;
+    for (int k = 0, n = 2 + static_cast<int>(rng() % 8); k < n; ++k)
+        vertices.push_back({base + coord(rng), coord(rng)});
+    return vertices;
+}
+
+// A point at `r` from segment a-b: beside it at `t` along, or about a.
+qm::PointF PointAt(qm::PointF a, qm::PointF b, double r, double t, bool beside, double angle)
+{
+    if (!beside)
+        return {static_cast<float>(a.x + r * std::cos(angle)), static_cast<float>(a.y + r * std::sin(angle))};
+    const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+    const double len = std::hypot(ex, ey) + 1e-9;
+    return {static_cast<float>(a.x + t * ex - ey / len * r), static_cast<float>(a.y + t * ey + ex / len * r)};
+}
+
+// The plain loops of the segment distance test: every pair of segments,
+// crossing or with an end nearer than the limit to the other.
+bool PlainSegmentsTooClose(const Points& points, const Points& vertices, double limit)
+{
+    const auto cross = [](qm::PointF o, qm::PointF p, qm::PointF q) {
+        return (static_cast<double>(p.x) - o.x) * (static_cast<double>(q.y) - o.y) -
+               (static_cast<double>(p.y) - o.y) * (static_cast<double>(q.x) - o.x);
+    };
+    const auto opposite = [](double u, double v) { return (u > 0 && v < 0) || (u < 0 && v > 0); };
+    for (std::size_t k = 1; k < points.size(); ++k)
+        for (std::size_t j = 1; j < vertices.size(); ++j) {
+            const qm::PointF a = points[k - 1], b = points[k], c = vertices[j - 1], e = vertices[j];
+            if (opposite(cross(c, e, a), cross(c, e, b)) && opposite(cross(a, b, c), cross(a, b, e)))
+                return true;
+            if (DistanceToSegment(a, c, e) < limit || DistanceToSegment(b, c, e) < limit ||
+                DistanceToSegment(c, a, b) < limit || DistanceToSegment(e, a, b) < limit)
+                return true;
+        }
+    return false;
+}
+
+// Offset results lie at about the limit from their source: points beside a
+// segment or about one of its ends, at the limit and a hair either side of
+// it, one at a time and in runs.
+TEST(OffsetDistanceTest, PointsAtTheLimitMatchThePlainLoops)
+{
+    std::mt19937 rng = SeededRandom(11);
+    std::uniform_real_distribution<float> distance(0.05f, 3.0f);
+    std::uniform_real_distribution<double> along(0.0, 1.0), angle(0.0, 2 * 3.141592653589793);
+    const double hairs[] = {-1e-3, -1e-9, -1e-12, 0.0, 1e-12, 1e-9, 1e-3};
+    int tooClose = 0, tested = 0;
+    for (int round = 0; round < 600; ++round) {
+        const Points vertices = SourcePolyline(rng, round);
+        const float d = distance(rng);
+        const double limit = TooCloseLimit(d);
+        Points points;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 12); k < n; ++k) {
+            const std::size_t s = rng() % (vertices.size() - 1);
+            const double r = limit * (1 + hairs[rng() % std::size(hairs)]);
+            points.push_back(PointAt(vertices[s], vertices[s + 1], r, along(rng), rng() % 2 == 0, angle(rng)));
+        }
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const std::span<const qm::PointF> one(&points[k], 1);
+            const bool fast = IsPolylineTooClose(one, vertices, d);
+            ASSERT_EQ(fast, offset_test::PlainPolylineTooClose(one, vertices, d)) << "round " << round << " point " << k;
+            tooClose += fast;
+            ++tested;
+        }
+        ASSERT_EQ(IsPolylineTooClose(points, vertices, d), offset_test::PlainPolylineTooClose(points, vertices, d))
+            << "round " << round;
+    }
+    // Both answers come up.
+    EXPECT_GT(tooClose, tested / 10);
+    EXPECT_LT(tooClose, tested - tested / 10);
+}
+
+// Polylines beside the source at about the limit from it.
+TEST(OffsetDistanceTest, SegmentsAtTheLimitMatchThePlainLoops)
+{
+    std::mt19937 rng = SeededRandom(12);
+    std::uniform_real_distribution<float> limits(0.01f, 3.0f);
+    std::uniform_real_distribution<double> along(0.0, 1.0), factor(0.97, 1.3);
+    int tooClose = 0;
+    const int rounds = 3000;
+    for (int round = 0; round < rounds; ++round) {
+        const Points vertices = SourcePolyline(rng, round);
+        const double limit = limits(rng);
+        Points points;
+        const std::size_t first = rng() % (vertices.size() - 1);
+        for (int k = 0, n = 2 + static_cast<int>(rng() % 12); k < n; ++k) {
+            const std::size_t s = std::min(first + k / 4, vertices.size() - 2);
+            points.push_back(PointAt(vertices[s], vertices[s + 1], limit * factor(rng), along(rng), true, 0.0));
+        }
+        const bool fast = offset_detail::SegmentsTooClose(vertices, limit)(points);
+        ASSERT_EQ(fast, PlainSegmentsTooClose(points, vertices, limit)) << "round " << round;
+        tooClose += fast;
+    }
+    // Both answers come up.
+    EXPECT_GT(tooClose, rounds / 20);
+    EXPECT_LT(tooClose, rounds - rounds / 20);
+}
+
+} // namespace
