@@ -5,11 +5,16 @@
 
 namespace offset_detail {
 
-std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness)
+namespace {
+
+bool ClosedShape(const qm::FigureSpan& f) { return f.closed && f.count > 2; }
+
+// Each figure of a copy of the path, flattened.
+std::vector<FlatFigure> FiguresOfFlattenedCopy(const qm::Path& path, const std::vector<qm::FigureSpan>& source,
+                                               float flatness)
 {
     qm::Path flat = path;
     flat.Flatten(flatness);
-    const std::vector<qm::FigureSpan> source = path.Figures();
     const std::vector<qm::FigureSpan> flattened = flat.Figures();
     std::vector<FlatFigure> figures;
     if (source.size() != flattened.size())
@@ -17,8 +22,23 @@ std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness)
     figures.reserve(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
         const auto pts = flat.Points().subspan(flattened[i].first, flattened[i].count);
-        figures.push_back({std::vector<qm::PointF>(pts.begin(), pts.end()), source[i].closed && source[i].count > 2});
+        figures.push_back({std::vector<qm::PointF>(pts.begin(), pts.end()), ClosedShape(source[i])});
     }
+    return figures;
+}
+
+} // namespace
+
+std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness)
+{
+    const std::vector<qm::FigureSpan> source = path.Figures();
+    if (source.size() != 1)
+        return source.empty() ? std::vector<FlatFigure>{} : FiguresOfFlattenedCopy(path, source, flatness);
+    // One figure flattens to one figure: all the points.
+    std::vector<FlatFigure> figures(1);
+    if (path.FlattenedPoints(flatness, figures.front().points) != qm::PathStatus::Ok)
+        return FiguresOfFlattenedCopy(path, source, flatness);
+    figures.front().closed = ClosedShape(source.front());
     return figures;
 }
 
