@@ -12,6 +12,8 @@
 
 // Steps with more entries than this index the list first.
 constexpr std::size_t kIndexAbove = 8;
+// How many objects ahead of a walk over the list their memory is asked for.
+constexpr int kReadAhead = 8;
 
 // Objects by id, kept in step while a replay adds and removes them, with
 // the answers of an index made of the list as it stood (the first of equal
@@ -34,6 +36,7 @@ public:
             ReadUpTo(*place);
         return place->at == Gone() ? nullptr : place->at;
     }
+    bool Indexed() const { return indexed_; }
     void Added(int id, POSITION position);
     void Removed(int id)
     {
@@ -56,6 +59,7 @@ private:
     bool indexed_;
     StepIndex& index_;
     POSITION unread_; // the first object not read yet
+    POSITION ahead_;  // some way past it, whose object is asked for early
 };
 
 // The id of the object after a given one in the list.

@@ -107,7 +107,12 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         step.reserve(list->GetCount());
     }
     std::size_t n = 0;
+    POSITION ahead = list->GetHeadPosition();
+    for (int i = 0; i < kReadAhead && ahead != nullptr; ++i)
+        CShapeList::GetNext(ahead);
     for (const CShape* shape : *list) {
+        if (ahead != nullptr)
+            __builtin_prefetch(CShapeList::GetNext(ahead)); // the object a few places on
         if (n < step.size())
             step[n] = MakeEntry(*shape, kind, order);
         else

@@ -4,6 +4,8 @@
 #include "services/document_hooks.h"
 #include "undo/undo_history.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,17 +63,24 @@ public:
           byId_(document, step.size(), index_), chain_(tables.chain)
     {
         inverse_.reserve(step_.size());
-        for (UndoEntry& entry : step_)
+        for (std::size_t i = 0; i < step_.size(); ++i) {
+            const UndoEntry& entry = step_[i];
             if (entry.kind == UNDO_DELETED && entry.state) {
+                givesBack_ = true;
                 IdPlace* place = index_.Place(entry.id);
-                if (place->waiting == nullptr)
-                    place->waiting = &entry; // the first entry of an object
+                if (place->waiting == 0)
+                    place->waiting = static_cast<std::uint32_t>(i + 1); // the first entry of an object
             }
+        }
     }
 
     void Run()
     {
-        TakeFollowers();
+        // A step that only takes objects out of an indexed list finds each
+        // follower as it goes, in the same pass over the objects.
+        followersAhead_ = givesBack_ || !byId_.Indexed();
+        if (followersAhead_)
+            TakeFollowers();
         for (UndoEntry& entry : step_) {
             if (entry.kind == UNDO_DELETED)
                 RebuildFrom(entry);
@@ -105,30 +114,60 @@ private:
             }
     }
 
-    // The waiting entry of id, taken out of the wait; null when none waits.
-    UndoEntry* TakeWaiting(int id)
+    // The waiting entry of id, taken out of the wait, as 1 + its index; 0
+    // when none waits.
+    std::uint32_t TakeWaiting(int id)
     {
         IdPlace* place = index_.Find(id);
         if (place == nullptr)
-            return nullptr;
-        UndoEntry* entry = place->waiting;
-        place->waiting = nullptr;
-        return entry;
+            return 0;
+        return std::exchange(place->waiting, 0);
     }
 
     // A deleted object goes back before the object that followed it. When
     // that one is waiting in this step too, it goes back first.
-    void RebuildFrom(UndoEntry& entry)
+    void RebuildFrom(const UndoEntry& entry)
     {
         const IdPlace* place = index_.Find(entry.id);
-        if (place == nullptr || place->waiting != &entry)
+        if (place == nullptr || place->waiting == 0 || &step_[place->waiting - 1] != &entry)
             return; // already back, or a second entry of the same object
         chain_.clear();
         chain_.push_back(TakeWaiting(entry.id));
-        while (UndoEntry* next = TakeWaiting(chain_.back()->nextId))
+        while (const std::uint32_t next = TakeWaiting(step_[chain_.back() - 1].nextId))
             chain_.push_back(next);
-        for (auto e = chain_.rbegin(); e != chain_.rend(); ++e)
-            Rebuild(**e);
+        for (std::size_t k = chain_.size(); k-- > 0;) {
+            if (k >= kReadAhead)
+                __builtin_prefetch(step_[chain_[k - kReadAhead] - 1].state.get());
+            Rebuild(step_[chain_[k] - 1]);
+        }
+    }
+
+    // The id of the object after the one at `at` as the list stood before
+    // the step: an object the step took out earlier left its id with the
+    // place of the object before it.
+    int FollowerOf(const UndoEntry& entry, POSITION at) const
+    {
+        if (followersAhead_)
+            return entry.nextId;
+        const IdPlace* place = index_.Find(entry.id);
+        if (place != nullptr && place->follower != IdPlace::kNoFollower)
+            return place->follower;
+        return NextIdAfter(at);
+    }
+
+    // Before the object at `at` leaves the list: the object before it, when
+    // this is the first of its followers to leave, keeps its id.
+    void KeepFollowerOfPrevious(POSITION at, int id)
+    {
+        if (followersAhead_)
+            return;
+        POSITION before = at;
+        CShapeList::GetPrev(before);
+        if (before == nullptr)
+            return;
+        IdPlace* place = index_.Find(CShapeList::GetAt(before)->GetId());
+        if (place != nullptr && place->at == before && place->follower == IdPlace::kNoFollower)
+            place->follower = id;
     }
 
     void Rebuild(UndoEntry& entry)
@@ -166,7 +205,8 @@ private:
                 RefreshLayerList();
         } else if (entry.kind == UNDO_ADDED) {
             now.kind = UNDO_DELETED;
-            now.nextId = entry.nextId;
+            now.nextId = FollowerOf(entry, at);
+            KeepFollowerOfPrevious(at, now.id);
             byId_.Removed(now.id);
             LeaveParent(*shape);
             document_.RemoveAt(at);
@@ -180,7 +220,9 @@ private:
     Step& inverse_;
     StepIndex& index_;
     DocumentById byId_;
-    std::vector<UndoEntry*>& chain_;
+    std::vector<std::uint32_t>& chain_;
+    bool givesBack_ = false;      // some entry brings a deleted object back
+    bool followersAhead_ = true;  // the followers were taken before the pass
 };
 
 } // namespace
