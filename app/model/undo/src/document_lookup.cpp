@@ -23,7 +23,7 @@ void DocumentById::ReadUpTo(const IdPlace& place)
 {
     while (place.at == nullptr && unread_ != nullptr) {
         if (ahead_ != nullptr)
-            __builtin_prefetch(CShapeList::GetNext(ahead_));
+            PrefetchObject(CShapeList::GetNext(ahead_));
         const POSITION here = unread_;
         IdPlace* read = index_.Place(CShapeList::GetNext(unread_)->GetId());
         if (read != nullptr && read->at == nullptr)

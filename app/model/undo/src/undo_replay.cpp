@@ -81,7 +81,11 @@ public:
         followersAhead_ = givesBack_ || !byId_.Indexed();
         if (followersAhead_)
             TakeFollowers();
-        for (UndoEntry& entry : step_) {
+        for (std::size_t i = 0; i < step_.size(); ++i) {
+            if (i + kReadAhead < step_.size() && step_[i + kReadAhead].kind == UNDO_CHANGED)
+                if (const CShape* state = step_[i + kReadAhead].state.get())
+                    PrefetchObject(state, true); // the recorded copy a few entries on
+            UndoEntry& entry = step_[i];
             if (entry.kind == UNDO_DELETED)
                 RebuildFrom(entry);
             else
@@ -137,7 +141,7 @@ private:
             chain_.push_back(next);
         for (std::size_t k = chain_.size(); k-- > 0;) {
             if (k >= kReadAhead)
-                __builtin_prefetch(step_[chain_[k - kReadAhead] - 1].state.get());
+                PrefetchObject(step_[chain_[k - kReadAhead] - 1].state.get());
             Rebuild(step_[chain_[k] - 1]);
         }
     }
