@@ -32,10 +32,11 @@ void LeaveParent(CShape& shape)
 }
 
 // The ids a step looks up: every entry's own, and the follower of each
-// deleted object it gives back.
+// deleted object it gives back; and whether it gives any back.
 struct StepIds {
     int low = 0;
     int high = -1;
+    bool givesBack = false;
 };
 
 StepIds IdsOf(const Step& step)
@@ -50,8 +51,11 @@ StepIds IdsOf(const Step& step)
     };
     for (const UndoEntry& entry : step) {
         take(entry.id);
-        if (entry.kind == UNDO_DELETED && entry.state && entry.nextId != 0)
-            take(entry.nextId);
+        if (entry.kind == UNDO_DELETED && entry.state) {
+            ids.givesBack = true;
+            if (entry.nextId != 0)
+                take(entry.nextId);
+        }
     }
     return ids;
 }
@@ -59,14 +63,14 @@ StepIds IdsOf(const Step& step)
 class StepReplay {
 public:
     StepReplay(CShapeList& document, Step& step, Step& inverse, ReplayTables& tables)
-        : document_(document), step_(step), inverse_(inverse), index_(Prepared(tables.index, document, step)),
-          byId_(document, step.size(), index_), chain_(tables.chain)
+        : document_(document), step_(step), inverse_(inverse), ids_(IdsOf(step)),
+          index_(Prepared(tables.index, document, step, ids_)), byId_(document, step.size(), index_),
+          chain_(tables.chain)
     {
         inverse_.reserve(step_.size());
-        for (std::size_t i = 0; i < step_.size(); ++i) {
+        for (std::size_t i = 0; ids_.givesBack && i < step_.size(); ++i) {
             const UndoEntry& entry = step_[i];
             if (entry.kind == UNDO_DELETED && entry.state) {
-                givesBack_ = true;
                 IdPlace* place = index_.Place(entry.id);
                 if (place->waiting == 0)
                     place->waiting = static_cast<std::uint32_t>(i + 1); // the first entry of an object
@@ -78,7 +82,7 @@ public:
     {
         // A step that only takes objects out of an indexed list finds each
         // follower as it goes, in the same pass over the objects.
-        followersAhead_ = givesBack_ || !byId_.Indexed();
+        followersAhead_ = ids_.givesBack || !byId_.Indexed();
         if (followersAhead_)
             TakeFollowers();
         for (std::size_t i = 0; i < step_.size(); ++i) {
@@ -94,12 +98,11 @@ public:
     }
 
 private:
-    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step)
+    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step, const StepIds& ids)
     {
         // Places for the objects read from the document and for every id
         // looked up (an entry's own and its follower), so a hashed index
         // never grows while a place is held.
-        const StepIds ids = IdsOf(step);
         const std::size_t documentPlaces = step.size() > kIndexAbove ? document.GetCount() : 0;
         index.Reset(ids.low, ids.high, step.size(), documentPlaces + 2 * step.size());
         return index;
@@ -222,10 +225,10 @@ private:
     CShapeList& document_;
     Step& step_;
     Step& inverse_;
+    const StepIds ids_;
     StepIndex& index_;
     DocumentById byId_;
     std::vector<std::uint32_t>& chain_;
-    bool givesBack_ = false;      // some entry brings a deleted object back
     bool followersAhead_ = true;  // the followers were taken before the pass
 };
 
