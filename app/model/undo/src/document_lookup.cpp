@@ -5,11 +5,8 @@
 #include <cstdint>
 
 DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index)
-    : list_(list), indexed_(lookups > kIndexAbove), index_(index), unread_(indexed_ ? list.GetHeadPosition() : nullptr),
-      ahead_(unread_)
+    : list_(list), indexed_(lookups > kIndexAbove), index_(index), unread_(indexed_ ? list.GetHeadPosition() : nullptr)
 {
-    for (int i = 0; i < kReadAhead && ahead_ != nullptr; ++i)
-        CShapeList::GetNext(ahead_);
 }
 
 POSITION DocumentById::FindInList(int id) const
@@ -22,8 +19,6 @@ POSITION DocumentById::FindInList(int id) const
 void DocumentById::ReadUpTo(const IdPlace& place)
 {
     while (place.at == nullptr && unread_ != nullptr) {
-        if (ahead_ != nullptr)
-            PrefetchObject(CShapeList::GetNext(ahead_));
         const POSITION here = unread_;
         IdPlace* read = index_.Place(CShapeList::GetNext(unread_)->GetId());
         if (read != nullptr && read->at == nullptr)

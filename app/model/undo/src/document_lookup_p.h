@@ -12,19 +12,6 @@
 
 // Steps with more entries than this index the list first.
 constexpr std::size_t kIndexAbove = 8;
-// How many objects ahead of a walk over the list their memory is asked for.
-constexpr int kReadAhead = 8;
-
-// Asks for an object's memory ahead of its use: its first cache line (id,
-// place and colour) or, for a copy or an exchange of content, all of it.
-inline void PrefetchObject(const CShape* object, bool whole = false)
-{
-    constexpr std::size_t kLine = 64;
-    const auto* bytes = reinterpret_cast<const char*>(object);
-    const std::size_t size = whole ? sizeof(CShape) : 1;
-    for (std::size_t at = 0; at < size; at += kLine)
-        __builtin_prefetch(bytes + at);
-}
 
 // Objects by id, kept in step while a replay adds and removes them, with
 // the answers of an index made of the list as it stood (the first of equal
@@ -70,7 +57,6 @@ private:
     bool indexed_;
     StepIndex& index_;
     POSITION unread_; // the first object not read yet
-    POSITION ahead_;  // some way past it, whose object is asked for early
 };
 
 // The id of the object after a given one in the list.

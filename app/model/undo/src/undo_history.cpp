@@ -18,8 +18,6 @@ public:
     // CopyShapeState of `shape`, written over the next spare where it can.
     std::unique_ptr<CShape> CopyOf(const CShape& shape)
     {
-        if (next_ + kReadAhead < spares_.size())
-            PrefetchObject(spares_[next_ + kReadAhead].get(), true);
         if (next_ < spares_.size()) {
             std::unique_ptr<CShape>& spare = spares_[next_++];
             if (CopyShapeStateOver(*spare, shape))
@@ -134,12 +132,7 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
     SpareCopies spares(spares_);
     SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
     std::size_t n = 0;
-    POSITION ahead = list->GetHeadPosition();
-    for (int i = 0; i < kReadAhead && ahead != nullptr; ++i)
-        CShapeList::GetNext(ahead);
     for (const CShape* shape : *list) {
-        if (ahead != nullptr)
-            PrefetchObject(CShapeList::GetNext(ahead), kind != UNDO_ADDED); // the object a few places on
         if (n < step.size())
             step[n] = MakeEntry(*shape, kind, order, reuse);
         else

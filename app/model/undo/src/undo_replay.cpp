@@ -85,11 +85,7 @@ public:
         followersAhead_ = ids_.givesBack || !byId_.Indexed();
         if (followersAhead_)
             TakeFollowers();
-        for (std::size_t i = 0; i < step_.size(); ++i) {
-            if (i + kReadAhead < step_.size() && step_[i + kReadAhead].kind == UNDO_CHANGED)
-                if (const CShape* state = step_[i + kReadAhead].state.get())
-                    PrefetchObject(state, true); // the recorded copy a few entries on
-            UndoEntry& entry = step_[i];
+        for (UndoEntry& entry : step_) {
             if (entry.kind == UNDO_DELETED)
                 RebuildFrom(entry);
             else
@@ -142,11 +138,8 @@ private:
         chain_.push_back(TakeWaiting(entry.id));
         while (const std::uint32_t next = TakeWaiting(step_[chain_.back() - 1].nextId))
             chain_.push_back(next);
-        for (std::size_t k = chain_.size(); k-- > 0;) {
-            if (k >= kReadAhead)
-                PrefetchObject(step_[chain_[k - kReadAhead] - 1].state.get());
-            Rebuild(step_[chain_[k] - 1]);
-        }
+        for (auto e = chain_.rbegin(); e != chain_.rend(); ++e)
+            Rebuild(step_[*e - 1]);
     }
 
     // The id of the object after the one at `at` as the list stood before
