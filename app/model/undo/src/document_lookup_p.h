@@ -34,6 +34,7 @@ public:
             ReadUpTo(*place);
         return place->at == Gone() ? nullptr : place->at;
     }
+    bool Indexed() const { return indexed_; }
     void Added(int id, POSITION position);
     void Removed(int id)
     {

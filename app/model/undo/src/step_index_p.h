@@ -1,5 +1,6 @@
 // Where the ids a step looks up stand while it is replayed: the object's
-// place in the document and the step's deleted entry waiting to go back.
+// place in the document, the step's deleted entry waiting to go back and
+// the object's follower as the list stood.
 // A step's ids mostly lie close together, so they index a flat array of one
 // slot per id, read in id order; a step whose ids are spread widely hashes
 // them. The history keeps one index from step to step, so once it has grown
@@ -13,11 +14,12 @@
 #include <cstdint>
 #include <vector>
 
-struct UndoEntry;
-
 struct IdPlace {
-    POSITION at = nullptr;         // the object of this id in the document
-    UndoEntry* waiting = nullptr; // its deleted entry, not yet back
+    static constexpr int kNoFollower = INT32_MIN;
+
+    POSITION at = nullptr;       // the object of this id in the document
+    std::uint32_t waiting = 0;   // 1 + the step's index of its deleted entry not yet back, 0 for none
+    int follower = kNoFollower;  // the id that followed it, kept when that object left the list first
 };
 
 class StepIndex {
@@ -67,5 +69,5 @@ private:
 // What a replay works with, kept by the history from step to step.
 struct ReplayTables {
     StepIndex index;
-    std::vector<UndoEntry*> chain; // deleted entries going back one after another
+    std::vector<std::uint32_t> chain; // deleted entries going back one after another, by index
 };

@@ -5,6 +5,20 @@
 
 #include <typeinfo>
 
+namespace {
+
+// The id, group ids, leads, array values and shown flag.
+void CopyShapeValues(CShape& state, const CShape& shape)
+{
+    state.SetId(shape.GetId());
+    state.GroupIds() = shape.GroupIds();
+    state.SetLead(shape.Lead());
+    state.SetArrayPlace(shape.GetArrayGroup(), shape.GetArrayColumn(), shape.GetArrayRow());
+    state.SetShown(shape.IsShown());
+}
+
+} // namespace
+
 std::unique_ptr<CShape> CopyShapeState(const CShape& shape)
 {
     // Clone hands out a new id; the copy stands for the same object, so the
@@ -12,12 +26,18 @@ std::unique_ptr<CShape> CopyShapeState(const CShape& shape)
     const int nextId = g_NextShapeId;
     std::unique_ptr<CShape> copy(shape.Clone());
     g_NextShapeId = nextId;
-    copy->SetId(shape.GetId());
-    copy->GroupIds() = shape.GroupIds();
-    copy->SetLead(shape.Lead());
-    copy->SetArrayPlace(shape.GetArrayGroup(), shape.GetArrayColumn(), shape.GetArrayRow());
-    copy->SetShown(shape.IsShown());
+    CopyShapeValues(*copy, shape);
     return copy;
+}
+
+bool CopyShapeStateOver(CShape& spare, const CShape& shape)
+{
+    if (typeid(spare) != typeid(CShape) || typeid(shape) != typeid(CShape))
+        return false;
+    spare.SetPath(shape.GetPath());
+    spare.StoreLayerColor(shape.LayerColor());
+    CopyShapeValues(spare, shape);
+    return true;
 }
 
 void RestoreShapeContent(CShape& target, const CShape& state)
@@ -38,10 +58,6 @@ bool ExchangeShapeContent(CShape& target, CShape& state)
         return false;
     target.SwapPath(state);
     state.StoreLayerColor(target.LayerColor());
-    state.SetId(target.GetId());
-    state.GroupIds() = target.GroupIds();
-    state.SetLead(target.Lead());
-    state.SetArrayPlace(target.GetArrayGroup(), target.GetArrayColumn(), target.GetArrayRow());
-    state.SetShown(target.IsShown());
+    CopyShapeValues(state, target);
     return true;
 }

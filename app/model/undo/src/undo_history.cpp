@@ -10,12 +10,33 @@ CUndoHistory g_UndoHistory;
 
 namespace {
 
-UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order)
+// Copies no step holds any more, handed out in order to be written over.
+class SpareCopies {
+public:
+    explicit SpareCopies(std::vector<std::unique_ptr<CShape>>& spares) : spares_(spares) {}
+
+    // CopyShapeState of `shape`, written over the next spare where it can.
+    std::unique_ptr<CShape> CopyOf(const CShape& shape)
+    {
+        if (next_ < spares_.size()) {
+            std::unique_ptr<CShape>& spare = spares_[next_++];
+            if (CopyShapeStateOver(*spare, shape))
+                return std::move(spare);
+        }
+        return CopyShapeState(shape);
+    }
+
+private:
+    std::vector<std::unique_ptr<CShape>>& spares_;
+    std::size_t next_ = 0;
+};
+
+UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order, SpareCopies* spares = nullptr)
 {
     UndoEntry entry;
     entry.kind = kind;
     if (kind == UNDO_DELETED || kind == UNDO_CHANGED) {
-        entry.state = CopyShapeState(shape);
+        entry.state = spares != nullptr ? spares->CopyOf(shape) : CopyShapeState(shape);
         entry.color = shape.GetColor();
     }
     if (kind == UNDO_DELETED)
@@ -106,17 +127,34 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         step.clear();
         step.reserve(list->GetCount());
     }
+    if (kind == UNDO_CHANGED)
+        TakeSpareCopies();
+    SpareCopies spares(spares_);
+    SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
     std::size_t n = 0;
     for (const CShape* shape : *list) {
         if (n < step.size())
-            step[n] = MakeEntry(*shape, kind, order);
+            step[n] = MakeEntry(*shape, kind, order, reuse);
         else
-            step.push_back(MakeEntry(*shape, kind, order));
+            step.push_back(MakeEntry(*shape, kind, order, reuse));
         ++n;
     }
     step.resize(n);
+    spares_.clear();
     redo_.Clear();
     undo_.Grow();
+}
+
+// The undone steps' copies are private to the history (an undone change
+// holds the object's content as it was before the undo), so a new step may
+// write over them before the steps are dropped.
+void CUndoHistory::TakeSpareCopies()
+{
+    spares_.clear();
+    for (int i = 0; i < redo_.count; ++i)
+        for (UndoEntry& entry : redo_.slots[static_cast<std::size_t>((redo_.start + i) % kSteps)])
+            if (entry.kind == UNDO_CHANGED && entry.state)
+                spares_.push_back(std::move(entry.state));
 }
 
 UndoEntry* CUndoHistory::AddPending(CShape* shape, int kind)
@@ -183,4 +221,5 @@ void CUndoHistory::Clear()
     redo_.Clear();
     undo_.Clear();
     pending_.clear();
+    spares_.clear();
 }

@@ -4,6 +4,8 @@
 #include "services/document_hooks.h"
 #include "undo/undo_history.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,10 +32,11 @@ void LeaveParent(CShape& shape)
 }
 
 // The ids a step looks up: every entry's own, and the follower of each
-// deleted object it gives back.
+// deleted object it gives back; and whether it gives any back.
 struct StepIds {
     int low = 0;
     int high = -1;
+    bool givesBack = false;
 };
 
 StepIds IdsOf(const Step& step)
@@ -48,8 +51,11 @@ StepIds IdsOf(const Step& step)
     };
     for (const UndoEntry& entry : step) {
         take(entry.id);
-        if (entry.kind == UNDO_DELETED && entry.state && entry.nextId != 0)
-            take(entry.nextId);
+        if (entry.kind == UNDO_DELETED && entry.state) {
+            ids.givesBack = true;
+            if (entry.nextId != 0)
+                take(entry.nextId);
+        }
     }
     return ids;
 }
@@ -57,21 +63,28 @@ StepIds IdsOf(const Step& step)
 class StepReplay {
 public:
     StepReplay(CShapeList& document, Step& step, Step& inverse, ReplayTables& tables)
-        : document_(document), step_(step), inverse_(inverse), index_(Prepared(tables.index, document, step)),
-          byId_(document, step.size(), index_), chain_(tables.chain)
+        : document_(document), step_(step), inverse_(inverse), ids_(IdsOf(step)),
+          index_(Prepared(tables.index, document, step, ids_)), byId_(document, step.size(), index_),
+          chain_(tables.chain)
     {
         inverse_.reserve(step_.size());
-        for (UndoEntry& entry : step_)
+        for (std::size_t i = 0; ids_.givesBack && i < step_.size(); ++i) {
+            const UndoEntry& entry = step_[i];
             if (entry.kind == UNDO_DELETED && entry.state) {
                 IdPlace* place = index_.Place(entry.id);
-                if (place->waiting == nullptr)
-                    place->waiting = &entry; // the first entry of an object
+                if (place->waiting == 0)
+                    place->waiting = static_cast<std::uint32_t>(i + 1); // the first entry of an object
             }
+        }
     }
 
     void Run()
     {
-        TakeFollowers();
+        // A step that only takes objects out of an indexed list finds each
+        // follower as it goes, in the same pass over the objects.
+        followersAhead_ = ids_.givesBack || !byId_.Indexed();
+        if (followersAhead_)
+            TakeFollowers();
         for (UndoEntry& entry : step_) {
             if (entry.kind == UNDO_DELETED)
                 RebuildFrom(entry);
@@ -81,12 +94,11 @@ public:
     }
 
 private:
-    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step)
+    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step, const StepIds& ids)
     {
         // Places for the objects read from the document and for every id
         // looked up (an entry's own and its follower), so a hashed index
         // never grows while a place is held.
-        const StepIds ids = IdsOf(step);
         const std::size_t documentPlaces = step.size() > kIndexAbove ? document.GetCount() : 0;
         index.Reset(ids.low, ids.high, step.size(), documentPlaces + 2 * step.size());
         return index;
@@ -105,30 +117,57 @@ private:
             }
     }
 
-    // The waiting entry of id, taken out of the wait; null when none waits.
-    UndoEntry* TakeWaiting(int id)
+    // The waiting entry of id, taken out of the wait, as 1 + its index; 0
+    // when none waits.
+    std::uint32_t TakeWaiting(int id)
     {
         IdPlace* place = index_.Find(id);
         if (place == nullptr)
-            return nullptr;
-        UndoEntry* entry = place->waiting;
-        place->waiting = nullptr;
-        return entry;
+            return 0;
+        return std::exchange(place->waiting, 0);
     }
 
     // A deleted object goes back before the object that followed it. When
     // that one is waiting in this step too, it goes back first.
-    void RebuildFrom(UndoEntry& entry)
+    void RebuildFrom(const UndoEntry& entry)
     {
         const IdPlace* place = index_.Find(entry.id);
-        if (place == nullptr || place->waiting != &entry)
+        if (place == nullptr || place->waiting == 0 || &step_[place->waiting - 1] != &entry)
             return; // already back, or a second entry of the same object
         chain_.clear();
         chain_.push_back(TakeWaiting(entry.id));
-        while (UndoEntry* next = TakeWaiting(chain_.back()->nextId))
+        while (const std::uint32_t next = TakeWaiting(step_[chain_.back() - 1].nextId))
             chain_.push_back(next);
         for (auto e = chain_.rbegin(); e != chain_.rend(); ++e)
-            Rebuild(**e);
+            Rebuild(step_[*e - 1]);
+    }
+
+    // The id of the object after the one at `at` as the list stood before
+    // the step: an object the step took out earlier left its id with the
+    // place of the object before it.
+    int FollowerOf(const UndoEntry& entry, POSITION at) const
+    {
+        if (followersAhead_)
+            return entry.nextId;
+        const IdPlace* place = index_.Find(entry.id);
+        if (place != nullptr && place->follower != IdPlace::kNoFollower)
+            return place->follower;
+        return NextIdAfter(at);
+    }
+
+    // Before the object at `at` leaves the list: the object before it, when
+    // this is the first of its followers to leave, keeps its id.
+    void KeepFollowerOfPrevious(POSITION at, int id)
+    {
+        if (followersAhead_)
+            return;
+        POSITION before = at;
+        CShapeList::GetPrev(before);
+        if (before == nullptr)
+            return;
+        IdPlace* place = index_.Find(CShapeList::GetAt(before)->GetId());
+        if (place != nullptr && place->at == before && place->follower == IdPlace::kNoFollower)
+            place->follower = id;
     }
 
     void Rebuild(UndoEntry& entry)
@@ -166,7 +205,8 @@ private:
                 RefreshLayerList();
         } else if (entry.kind == UNDO_ADDED) {
             now.kind = UNDO_DELETED;
-            now.nextId = entry.nextId;
+            now.nextId = FollowerOf(entry, at);
+            KeepFollowerOfPrevious(at, now.id);
             byId_.Removed(now.id);
             LeaveParent(*shape);
             document_.RemoveAt(at);
@@ -178,9 +218,11 @@ private:
     CShapeList& document_;
     Step& step_;
     Step& inverse_;
+    const StepIds ids_;
     StepIndex& index_;
     DocumentById byId_;
-    std::vector<UndoEntry*>& chain_;
+    std::vector<std::uint32_t>& chain_;
+    bool followersAhead_ = true;  // the followers were taken before the pass
 };
 
 } // namespace

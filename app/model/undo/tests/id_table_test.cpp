@@ -82,7 +82,8 @@ TEST(StepIndex, FlatAndHashedAgreeWithAPlainMap)
                 IdPlace* place = index.Place(id);
                 ASSERT_EQ(place != nullptr, inside) << "place " << id;
                 if (place != nullptr) {
-                    ASSERT_EQ(place->waiting, nullptr);
+                    ASSERT_EQ(place->waiting, 0u);
+                    ASSERT_EQ(place->follower, IdPlace::kNoFollower);
                     place->at = reinterpret_cast<POSITION>(&marks[op % 4]);
                     want[id] = &marks[op % 4];
                 }

@@ -6,12 +6,19 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <random>
 #include <string>
 
 namespace {
 
+struct OrderCase;
+
 class UndoOrderTest : public UndoTest {
 protected:
+    // Records the step of `c` of one kind on a fresh drawing, does what
+    // the step records, then replays it twice each way.
+    void RecordAndReplay(int kind, const OrderCase& c);
+
     // Undo, Redo, Undo and Redo, the drawing's ids checked after each: the
     // order as replayed after an undo, as recorded after a redo.
     void ExpectThroughReplays(const std::vector<int>& replayed, const std::vector<int>& recorded)
@@ -73,6 +80,37 @@ const char* KindName(int kind)
     return kind == UNDO_DELETED ? "deleted" : kind == UNDO_ADDED ? "added" : "changed";
 }
 
+void UndoOrderTest::RecordAndReplay(int kind, const OrderCase& c)
+{
+    for (int i = 0; i < c.count; ++i)
+        AddRect(float(2 * i), 0, 1, 1);
+    std::vector<CShape*> all(document.begin(), document.end());
+    CShapeList step;
+    for (int id : c.ids)
+        step.AddTail(all[static_cast<std::size_t>(id - 1)]);
+    history.RecordList(&step, kind);
+    if (kind == UNDO_DELETED) {
+        for (CShape* shape : step) {
+            document.Remove(shape);
+            delete shape;
+        }
+    } else if (kind == UNDO_CHANGED) {
+        for (CShape* shape : step)
+            shape->Offset(0, 5);
+    }
+    step.RemoveAll();
+
+    const std::vector<int> full = Sequence(c.count);
+    const std::vector<int> reduced = kind == UNDO_CHANGED ? full : Without(full, c.ids);
+    const std::vector<int>& recorded = kind == UNDO_ADDED ? full : reduced;
+    const std::vector<int>& replayed = kind == UNDO_ADDED ? reduced : full;
+    ASSERT_EQ(Ids(), recorded);
+    ExpectThroughReplays(replayed, recorded);
+    history.Clear();
+    document.DeleteAll();
+    g_NextShapeId = 1;
+}
+
 TEST_F(UndoOrderTest, RunsComeBackInOrderThroughRepeatedUndoAndRedo)
 {
     const OrderCase cases[] = {
@@ -89,33 +127,31 @@ TEST_F(UndoOrderTest, RunsComeBackInOrderThroughRepeatedUndoAndRedo)
     for (const int kind : {UNDO_DELETED, UNDO_ADDED, UNDO_CHANGED}) {
         for (const OrderCase& c : cases) {
             SCOPED_TRACE(std::string(KindName(kind)) + ": " + c.what);
-            for (int i = 0; i < c.count; ++i)
-                AddRect(float(2 * i), 0, 1, 1);
-            std::vector<CShape*> all(document.begin(), document.end());
-            CShapeList step;
-            for (int id : c.ids)
-                step.AddTail(all[static_cast<std::size_t>(id - 1)]);
-            history.RecordList(&step, kind);
-            if (kind == UNDO_DELETED) {
-                for (CShape* shape : step) {
-                    document.Remove(shape);
-                    delete shape;
-                }
-            } else if (kind == UNDO_CHANGED) {
-                for (CShape* shape : step)
-                    shape->Offset(0, 5);
-            }
-            step.RemoveAll();
+            RecordAndReplay(kind, c);
+        }
+    }
+}
 
-            const std::vector<int> full = Sequence(c.count);
-            const std::vector<int> reduced = kind == UNDO_CHANGED ? full : Without(full, c.ids);
-            const std::vector<int>& recorded = kind == UNDO_ADDED ? full : reduced;
-            const std::vector<int>& replayed = kind == UNDO_ADDED ? reduced : full;
-            ASSERT_EQ(Ids(), recorded);
-            ExpectThroughReplays(replayed, recorded);
-            history.Clear();
-            document.DeleteAll();
-            g_NextShapeId = 1;
+// Steps over random objects of the drawing in a random order, some with
+// an id twice, each kind replayed back and forth.
+TEST_F(UndoOrderTest, RandomStepsComeBackInOrderThroughRepeatedUndoAndRedo)
+{
+    const unsigned seed = 2311;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    for (int round = 0; round < 30; ++round) {
+        OrderCase c{"random", 40, {}};
+        std::vector<int> ids = Sequence(c.count);
+        std::shuffle(ids.begin(), ids.end(), random);
+        ids.resize(random() % 30 + 1);
+        if (round % 3 == 0)
+            std::sort(ids.begin(), ids.end());
+        for (const int kind : {UNDO_DELETED, UNDO_ADDED, UNDO_CHANGED}) {
+            SCOPED_TRACE(std::string(KindName(kind)) + " round " + std::to_string(round));
+            c.ids = ids;
+            if (kind != UNDO_DELETED && round % 2 == 1)
+                c.ids.push_back(ids[random() % ids.size()]); // the same object twice
+            RecordAndReplay(kind, c);
         }
     }
 }

@@ -33,6 +33,11 @@ struct UndoEntry {
 // shown flag; making it uses no new object id.
 std::unique_ptr<CShape> CopyShapeState(const CShape& shape);
 
+// CopyShapeState written over `spare`, a copy that no step holds any more,
+// for two plain vector objects (it keeps its memory); false, with nothing
+// done, for others.
+bool CopyShapeStateOver(CShape& spare, const CShape& shape);
+
 // Puts the recorded outline (and an image's bitmap) back into `target`,
 // leaving its colour, group ids, leads and array values alone.
 void RestoreShapeContent(CShape& target, const CShape& state);
