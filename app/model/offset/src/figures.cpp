@@ -14,9 +14,10 @@ std::vector<FlatFigure> FiguresOfFlattenedCopy(const qm::Path& path, const std::
                                                float flatness)
 {
     qm::Path flat = path;
-    flat.Flatten(flatness);
-    const std::vector<qm::FigureSpan> flattened = flat.Figures();
     std::vector<FlatFigure> figures;
+    if (flat.Flatten(flatness) != qm::PathStatus::Ok)
+        return figures;
+    const std::vector<qm::FigureSpan> flattened = flat.Figures();
     if (source.size() != flattened.size())
         return figures;
     figures.reserve(source.size());
@@ -37,7 +38,7 @@ std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness)
     // One figure flattens to one figure: all the points.
     std::vector<FlatFigure> figures(1);
     if (path.FlattenedPoints(flatness, figures.front().points) != qm::PathStatus::Ok)
-        return FiguresOfFlattenedCopy(path, source, flatness);
+        return {};
     figures.front().closed = ClosedShape(source.front());
     return figures;
 }

@@ -14,6 +14,7 @@ struct FlatFigure {
     bool closed = false;
 };
 
+// The figures of the path flattened at `flatness`; none when flattening fails.
 std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness);
 
 // 1 when side 0 of the figure is its outside.

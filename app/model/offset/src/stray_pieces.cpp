@@ -64,9 +64,9 @@ bool BoxesApart(const SegmentBox& p, const SegmentBox& q, double gap)
 
 std::vector<qm::PointF> FlatPoints(const CShape& shape, float flatness)
 {
-    qm::Path flat = shape.GetPath();
-    flat.Flatten(flatness);
-    return {flat.Points().begin(), flat.Points().end()};
+    std::vector<qm::PointF> flat;
+    shape.GetPath().FlattenedPoints(flatness, flat);
+    return flat;
 }
 
 double Length(std::span<const qm::PointF> p)

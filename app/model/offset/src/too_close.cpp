@@ -220,9 +220,9 @@ bool TooCloseTest::operator()(const CShape& shape) const
     // Flattening leaves a path without curves as it is.
     if (std::none_of(types.begin(), types.end(), [](std::uint8_t t) { return qm::PointKind(t) == qm::kPointBezier; }))
         return (*this)(path.Points());
-    qm::Path flat = path;
-    flat.Flatten(kTooCloseFlatness);
-    return (*this)(flat.Points());
+    std::vector<qm::PointF> flat;
+    path.FlattenedPoints(kTooCloseFlatness, flat);
+    return (*this)(flat);
 }
 
 bool IsPolylineTooClose(std::span<const qm::PointF> points, std::span<const qm::PointF> vertices, float distance)
