@@ -1,5 +1,5 @@
-// A uniform grid over segments. Each segment is entered in every cell that
-// its band of half-width `margin` touches, so any point within `margin` of a
+// Uniform grids over segments. A segment is entered in every cell that its
+// band of half-width `margin` touches, so any point within `margin` of a
 // segment lies in a cell that holds it.
 #pragma once
 
@@ -28,79 +28,75 @@ inline SegmentBox BoxOf(const GridSegment& s)
             std::max<double>(s.a.y, s.b.y)};
 }
 
-class SegmentGrid {
+// The cells over the box of `count` segments widened by `margin`: about
+// one cell a segment, at least `minCell` wide.
+class GridLayout {
 public:
-    // Cells are at least `minCell` wide; about one cell a segment.
-    SegmentGrid(std::span<const GridSegment> segments, double margin, double minCell);
+    GridLayout() = default;
+    GridLayout(SegmentBox all, std::size_t count, double margin, double minCell);
 
-    double Margin() const { return margin_; }
+    std::size_t CellCount() const { return static_cast<std::size_t>(columns_) * rows_; }
+    int Columns() const { return columns_; }
 
-    // Calls f(j) for every segment j entered in a cell that `s` covers; j
-    // may come more than once.
-    template <typename F>
-    void ForEachSharingCell(const GridSegment& s, F f) const
+    // By the inverse of the cell size: a point within rounding of a cell
+    // edge may fall on either side, which the margin covers.
+    int Column(double x) const { return CellIndex((x - originX_) * perCell_, columns_ - 1); }
+    int Row(double y) const { return CellIndex((y - originY_) * perCell_, rows_ - 1); }
+    // The cell that holds (x, y), or the nearest one.
+    std::size_t CellAt(double x, double y) const { return static_cast<std::size_t>(Row(y)) * columns_ + Column(x); }
+
+    // A block of cells, columns c0 to c1 of rows r0 to r1.
+    struct Block {
+        int c0, c1, r0, r1;
+        bool operator==(const Block&) const = default;
+    };
+
+    // The cells that the square of half-side `margin` about p covers.
+    Block PointBlock(qm::PointF p, double margin) const
     {
-        ForEachCoveredCell(s, [&](std::size_t cell) {
-            for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k)
-                f(cells_[k]);
-        });
+        return {Column(p.x - margin), Column(p.x + margin), Row(p.y - margin), Row(p.y + margin)};
     }
 
-    // Calls f(index) for the segments of every cell that meets the box;
-    // a segment may come more than once. Stops when f returns true.
-    template <typename F>
-    bool AnyInBox(double x0, double y0, double x1, double y1, F f) const
+    // Whether the box of `s` widened by `margin` (the span of its ends'
+    // blocks) is the place to enter it: for a segment no longer than a
+    // cell along x. A longer one's band can leave out much of its box.
+    bool IsShort(const GridSegment& s) const { return std::fabs(static_cast<double>(s.b.x) - s.a.x) <= cell_; }
+
+    static Block Span(const Block& a, const Block& b)
     {
-        if (cells_.empty() || !(x1 >= x0 && y1 >= y0))
-            return false;
-        const int c0 = Column(x0), c1 = Column(x1), r0 = Row(y0), r1 = Row(y1);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const std::size_t cell = static_cast<std::size_t>(r) * columns_ + c;
-                for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k)
-                    if (f(cells_[k]))
-                        return true;
-            }
-        return false;
+        return {std::min(a.c0, b.c0), std::max(a.c1, b.c1), std::min(a.r0, b.r0), std::max(a.r1, b.r1)};
     }
 
-    // Calls f(index) for the segments of the cells that come within
-    // `radius` of the finite point (x, y), row by row; a segment may come
-    // more than once. Stops when f returns true.
     template <typename F>
-    bool AnyNear(double x, double y, double radius, F f) const
+    void ForEachCellOf(const Block& block, F f) const
     {
-        return AnyRunNear(x, y, radius, [&](std::uint32_t begin, std::uint32_t end) {
-            for (std::uint32_t k = begin; k < end; ++k)
-                if (f(cells_[k]))
-                    return true;
-            return false;
-        });
+        for (int r = block.r0; r <= block.r1; ++r)
+            for (int c = block.c0; c <= block.c1; ++c)
+                f(static_cast<std::size_t>(r) * columns_ + c);
     }
 
-    // The same cells as AnyNear, each row's as one run [begin, end) of
-    // positions into Entries(). Stops when f returns true.
+    // Calls f(cell) for every cell that the band of half-width `margin`
+    // about `s` touches, each once: the box of a short segment;
+    // otherwise column by column, the part of the segment whose x lies
+    // within `margin` of the column, then its y range widened by `margin`.
     template <typename F>
-    bool AnyRunNear(double x, double y, double radius, F f) const
+    void ForEachCoveredCell(const GridSegment& s, double margin, F f) const
     {
-        if (cells_.empty())
-            return false;
-        const double r = radius + margin_;
-        const int r0 = Row(y - r), r1 = Row(y + r);
-        for (int row = r0; row <= r1; ++row) {
-            // The row's band, and the half-width of the disc at its nearest edge.
-            const double top = originY_ + row * cell_, bottom = top + cell_;
-            const double dy = std::max({top - y, y - bottom, 0.0});
-            const double w = (dy > 0 ? std::sqrt(std::max(r * r - dy * dy, 0.0)) : r) + margin_;
-            const std::size_t base = static_cast<std::size_t>(row) * columns_;
-            if (f(start_[base + Column(x - w)], start_[base + Column(x + w) + 1]))
-                return true;
+        if (IsShort(s))
+            return ForEachCellOf(Span(PointBlock(s.a, margin), PointBlock(s.b, margin)), f);
+        const SegmentBox b = BoxOf(s);
+        const double dx = static_cast<double>(s.b.x) - s.a.x, dy = static_cast<double>(s.b.y) - s.a.y;
+        const int c0 = Column(b.x0 - margin), c1 = Column(b.x1 + margin);
+        for (int c = c0; c <= c1; ++c) {
+            const double left = originX_ + c * cell_, right = left + cell_;
+            const double u0 = std::max(left - margin, b.x0), u1 = std::min(right + margin, b.x1);
+            const double ya = s.a.y + (u0 - s.a.x) / dx * dy, yb = s.a.y + (u1 - s.a.x) / dx * dy;
+            const double y0 = std::max(std::min(ya, yb), b.y0), y1 = std::min(std::max(ya, yb), b.y1);
+            const int r0 = Row(y0 - margin), r1 = Row(y1 + margin);
+            for (int r = r0; r <= r1; ++r)
+                f(static_cast<std::size_t>(r) * columns_ + c);
         }
-        return false;
     }
-
-    // The segment indices, cell by cell, row by row.
-    std::span<const std::uint32_t> Entries() const { return cells_; }
 
 private:
     // floor(v) within 0..last; not-a-number gives 0.
@@ -109,43 +105,70 @@ private:
         const double low = v > 0 ? v : 0.0;
         return static_cast<int>(std::min(low, static_cast<double>(last)));
     }
-    // By the inverse of the cell size: a point within rounding of a cell
-    // edge may fall on either side, which the margin covers.
-    int Column(double x) const { return CellIndex((x - originX_) * perCell_, columns_ - 1); }
-    int Row(double y) const { return CellIndex((y - originY_) * perCell_, rows_ - 1); }
 
-    // Column by column: the part of the segment whose x lies within
-    // `margin` of the column, then its y range widened by `margin`.
-    template <typename F>
-    void ForEachCoveredCell(const GridSegment& s, F f) const
-    {
-        const SegmentBox b = BoxOf(s);
-        const double dx = static_cast<double>(s.b.x) - s.a.x, dy = static_cast<double>(s.b.y) - s.a.y;
-        const int c0 = Column(b.x0 - margin_), c1 = Column(b.x1 + margin_);
-        for (int c = c0; c <= c1; ++c) {
-            double y0 = b.y0, y1 = b.y1;
-            if (c0 != c1 && dx != 0) {
-                const double left = originX_ + c * cell_, right = left + cell_;
-                const double u0 = std::max(left - margin_, b.x0), u1 = std::min(right + margin_, b.x1);
-                const double ya = s.a.y + (u0 - s.a.x) / dx * dy, yb = s.a.y + (u1 - s.a.x) / dx * dy;
-                y0 = std::max(std::min(ya, yb), b.y0);
-                y1 = std::min(std::max(ya, yb), b.y1);
-            }
-            const int r0 = Row(y0 - margin_), r1 = Row(y1 + margin_);
-            for (int r = r0; r <= r1; ++r)
-                f(static_cast<std::size_t>(r) * columns_ + c);
-        }
-    }
-
-    double margin_;
     double originX_ = 0.0;
     double originY_ = 0.0;
     double cell_ = 1.0;
     double perCell_ = 1.0;
     int columns_ = 0;
     int rows_ = 0;
+};
+
+// Each cell lists its segments by index.
+class SegmentGrid {
+public:
+    SegmentGrid(std::span<const GridSegment> segments, double margin, double minCell);
+
+    double Margin() const { return margin_; }
+
+    // Calls f(index) for the segments of every cell that meets the box;
+    // a segment may come more than once. Stops when f returns true.
+    template <typename F>
+    bool AnyInBox(double x0, double y0, double x1, double y1, F f) const
+    {
+        if (cells_.empty() || !(x1 >= x0 && y1 >= y0))
+            return false;
+        const int c0 = layout_.Column(x0), c1 = layout_.Column(x1), r0 = layout_.Row(y0), r1 = layout_.Row(y1);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                const std::size_t cell = static_cast<std::size_t>(r) * layout_.Columns() + c;
+                for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k)
+                    if (f(cells_[k]))
+                        return true;
+            }
+        return false;
+    }
+
+private:
+    double margin_;
+    GridLayout layout_;
     std::vector<std::uint32_t> start_; // per cell, into cells_; one more at the end
     std::vector<std::uint32_t> cells_; // segment indices, cell by cell
+};
+
+// Over the segments of a polyline (segment k from vertex k to k + 1): each
+// cell lists the runs of consecutive segments entered in it, each segment
+// at most once.
+class SegmentRunGrid {
+public:
+    struct Run {
+        std::uint32_t begin, end;
+    };
+
+    // The polyline has at least two vertices.
+    SegmentRunGrid(std::span<const qm::PointF> vertices, double margin, double minCell);
+
+    // The runs of the cell that holds (x, y), or of the nearest cell.
+    std::span<const Run> RunsAt(double x, double y) const
+    {
+        const std::size_t cell = layout_.CellAt(x, y);
+        return {runs_.data() + start_[cell], runs_.data() + start_[cell + 1]};
+    }
+
+private:
+    GridLayout layout_;
+    std::vector<std::uint32_t> start_; // per cell, into runs_; one more at the end
+    std::vector<Run> runs_;            // cell by cell
 };
 
 } // namespace offset_detail

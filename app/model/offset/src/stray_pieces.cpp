@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 namespace offset_detail {
@@ -87,21 +88,25 @@ bool SegmentsTooClose::operator()(std::span<const qm::PointF> points) const
 {
     if (!(limit_ > 0) || vertices_.size() < 2)
         return false;
-    if (!grid_) {
+    if (!grid_ && boxes_.empty()) {
         std::vector<GridSegment> segments;
         double extent = 0.0;
-        for (std::size_t k = 1; k < vertices_.size(); ++k) {
-            segments.push_back({vertices_[k - 1], vertices_[k]});
-            boxes_.push_back(BoxOf(segments.back()));
+        for (std::size_t k = 0; k < vertices_.size(); ++k) {
+            if (k > 0) {
+                segments.push_back({vertices_[k - 1], vertices_[k]});
+                boxes_.push_back(BoxOf(segments.back()));
+            }
             extent = std::max({extent, std::fabs(static_cast<double>(vertices_[k].x)), std::fabs(static_cast<double>(vertices_[k].y))});
         }
-        grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
+        // A source out of float range has no grid: every segment is asked.
+        if (std::isfinite(extent))
+            grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
     }
     const double limit = limit_, limit2 = limit * limit;
     // Segments whose boxes lie further apart than this have no end within
     // the limit of the other: the margin is far above the rounding of the
     // squared distances.
-    const double apart = limit + grid_->Margin();
+    const double apart = grid_ ? limit + grid_->Margin() : std::numeric_limits<double>::infinity();
     for (std::size_t k = 1; k < points.size(); ++k) {
         const qm::PointF a = points[k - 1], b = points[k];
         const SegmentBox box = BoxOf({a, b});
@@ -109,6 +114,12 @@ bool SegmentsTooClose::operator()(std::span<const qm::PointF> points) const
             const qm::PointF c = vertices_[j], e = vertices_[j + 1];
             return BoxesApart(box, boxes_[j], apart) ? SegmentsCross(a, b, c, e) : SegmentsWithin(a, b, c, e, limit2);
         };
+        if (!grid_) {
+            for (std::uint32_t j = 0; j < boxes_.size(); ++j)
+                if (within(j))
+                    return true;
+            continue;
+        }
         // Long segments are asked about in parts of about the limit (64 at
         // the most), so that each box stays small.
         const double len = std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);

@@ -8,28 +8,19 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QM_TOO_CLOSE_AVX2 1
+#endif
 #include <vector>
 
 namespace {
 
-using offset_detail::GridSegment;
-using offset_detail::SegmentGrid;
+using offset_detail::SegmentRunGrid;
 
 constexpr float kTooCloseFlatness = 0.01f;
 
 } // namespace
-
-namespace offset_detail {
-
-// A source segment with its ends and direction in doubles, and the bounds
-// of the squared cross product that decide a point beside its middle (see
-// SurelyWithin).
-struct SourceSegment {
-    double ax, ay, bx, by, ex, ey;
-    double middleNear, middleFar;
-};
-
-} // namespace offset_detail
 
 double DistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b)
 {
@@ -54,161 +45,224 @@ namespace {
 constexpr double kSure = 1e-9;
 
 // Squared distances below `near` are surely within the limit, those above
-// `far` surely not; the limit itself decides between them.
+// `far` surely not; the limit itself decides between them. The squares
+// come within a few roundings of the distances that DistanceToSegment
+// finds with the same differences, dot and cross products.
 struct Bounds {
     double near, far;
 };
 
-Bounds SquaredBounds(double limit2, double scale)
-{
-    return {limit2 * scale * (1 - kSure), limit2 * scale * (1 + kSure)};
-}
+Bounds SquaredBounds(double limit2) { return {limit2 * (1 - kSure), limit2 * (1 + kSure)}; }
 
-int Decide(double d2, Bounds b) { return d2 < b.near ? 1 : d2 > b.far ? 0 : -1; }
+// The source segments in order, field by field: the ends, the direction,
+// and the inverse of its squared length, which turns the squared cross
+// product of a point beside the middle into its squared distance. Each
+// field has kPad entries more, far from everything, so that a run may be
+// read in whole vectors: the entries read past a run's end are source
+// segments too, or far away.
+enum Field { kAx, kAy, kBx, kBy, kEx, kEy, kInverse2, kFields };
+constexpr std::size_t kPad = 3;
+constexpr double kFarAway = 1e100;
 
-// Whether q is surely within the limit of the segment (1), surely not (0),
-// or too near the limit to tell from squared distances (-1).
-int SurelyWithin(qm::PointF q, const offset_detail::SourceSegment& g, Bounds ends)
-{
-    const double ex = g.ex, ey = g.ey;
-    const double sx = static_cast<double>(q.x) - g.ax, sy = static_cast<double>(q.y) - g.ay;
-    if (sx * ex + sy * ey <= 0)
-        return Decide(sx * sx + sy * sy, ends);
-    const double tx = g.bx - q.x, ty = g.by - q.y;
-    if (tx * ex + ty * ey <= 0)
-        return Decide(tx * tx + ty * ty, ends);
-    const double c = ex * ty - ey * tx;
-    return Decide(c * c, {g.middleNear, g.middleFar});
-}
-
-// The source segments in the grid's cell order, field by field (see
-// SourceSegment), each field one longer than the entries so that a pair
-// read at the last entry stays inside.
-enum Field { kAx, kAy, kBx, kBy, kEx, kEy, kMiddleNear, kMiddleFar, kFields };
-
-// Whether a point is surely within the limit of one of a run of entries
-// (1), surely not of any (0), or too near the limit of one to tell (-1):
-// SurelyWithin for each, two at a time, with no early way out that the
-// processor would have to guess. Without two-lane doubles, -1: each
-// segment is asked on its own.
-class RunTest {
-public:
-#if defined(__SSE2__)
-    RunTest(const double* lanes, std::size_t stride, Bounds ends)
-        : lanes_(lanes), stride_(stride), endsNear_(_mm_set1_pd(ends.near)), endsFar_(_mm_set1_pd(ends.far))
-    {
-    }
-
-    void SetPoint(qm::PointF q)
-    {
-        qx_ = _mm_set1_pd(q.x);
-        qy_ = _mm_set1_pd(q.y);
-    }
-
-    int operator()(std::uint32_t begin, std::uint32_t end) const
-    {
-        const __m128d zero = _mm_setzero_pd();
-        __m128d within = zero, unsure = zero;
-        // Takes a where m is set, b elsewhere.
-        const auto select = [](__m128d m, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); };
-        for (std::uint32_t k = begin; k < end; k += 2) {
-            const auto field = [&](Field f) { return _mm_loadu_pd(lanes_ + f * stride_ + k); };
-            const __m128d ex = field(kEx), ey = field(kEy);
-            const __m128d sx = _mm_sub_pd(qx_, field(kAx)), sy = _mm_sub_pd(qy_, field(kAy));
-            const __m128d tx = _mm_sub_pd(field(kBx), qx_), ty = _mm_sub_pd(field(kBy), qy_);
-            const __m128d beforeStart = _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(sx, ex), _mm_mul_pd(sy, ey)), zero);
-            const __m128d pastEnd =
-                _mm_andnot_pd(beforeStart, _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(tx, ex), _mm_mul_pd(ty, ey)), zero));
-            const __m128d ends2 = select(beforeStart, _mm_add_pd(_mm_mul_pd(sx, sx), _mm_mul_pd(sy, sy)),
-                                         _mm_add_pd(_mm_mul_pd(tx, tx), _mm_mul_pd(ty, ty)));
-            const __m128d c = _mm_sub_pd(_mm_mul_pd(ex, ty), _mm_mul_pd(ey, tx));
-            const __m128d atEnd = _mm_or_pd(beforeStart, pastEnd);
-            const __m128d d2 = select(atEnd, ends2, _mm_mul_pd(c, c));
-            const __m128d in = _mm_cmplt_pd(d2, select(atEnd, endsNear_, field(kMiddleNear)));
-            const __m128d out = _mm_cmpgt_pd(d2, select(atEnd, endsFar_, field(kMiddleFar)));
-            // A pair that reaches past the end counts its first entry alone.
-            const __m128d valid = k + 1 < end ? _mm_cmpeq_pd(zero, zero) : _mm_castsi128_pd(_mm_set_epi64x(0, -1));
-            within = _mm_or_pd(within, _mm_and_pd(in, valid));
-            unsure = _mm_or_pd(unsure, _mm_andnot_pd(_mm_or_pd(in, out), valid));
-        }
-        return _mm_movemask_pd(within) != 0 ? 1 : _mm_movemask_pd(unsure) != 0 ? -1 : 0;
-    }
-
-private:
-    const double* lanes_;
-    std::size_t stride_;
-    __m128d endsNear_, endsFar_;
-    __m128d qx_ = _mm_setzero_pd(), qy_ = _mm_setzero_pd();
-#else
-    RunTest(const double*, std::size_t, Bounds) {}
-    void SetPoint(qm::PointF) {}
-    int operator()(std::uint32_t, std::uint32_t) const { return -1; }
-#endif
+// A point's test against every segment of its cell: whether it is surely
+// within the limit of one (1), surely not of any (0), or too near the
+// limit of one to tell (-1). Each kernel goes over the points from `from`
+// and returns the first that is not surely clear, with its answer.
+struct Scan {
+    std::size_t index;
+    int answer;
 };
+
+struct LaneView {
+    const SegmentRunGrid& grid;
+    const double* lanes;
+    std::size_t stride;
+    Bounds bounds;
+};
+
+// With two-lane doubles, or one segment at a time.
+Scan ScanNarrow(const LaneView& v, std::span<const qm::PointF> points, std::size_t from)
+{
+    const double* const f = v.lanes;
+    const std::size_t s = v.stride;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), near = _mm_set1_pd(v.bounds.near), far = _mm_set1_pd(v.bounds.far);
+    for (std::size_t i = from; i < points.size(); ++i) {
+        const double x = points[i].x, y = points[i].y;
+        const __m128d qx = _mm_set1_pd(x), qy = _mm_set1_pd(y);
+        __m128d within = zero, unsure = zero;
+        for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
+            for (std::uint32_t k = run.begin; k < run.end; k += 2) {
+                const __m128d ex = _mm_loadu_pd(f + kEx * s + k), ey = _mm_loadu_pd(f + kEy * s + k);
+                const __m128d sx = _mm_sub_pd(qx, _mm_loadu_pd(f + kAx * s + k));
+                const __m128d sy = _mm_sub_pd(qy, _mm_loadu_pd(f + kAy * s + k));
+                const __m128d tx = _mm_sub_pd(_mm_loadu_pd(f + kBx * s + k), qx);
+                const __m128d ty = _mm_sub_pd(_mm_loadu_pd(f + kBy * s + k), qy);
+                const __m128d beforeStart = _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(sx, ex), _mm_mul_pd(sy, ey)), zero);
+                const __m128d atEnd =
+                    _mm_or_pd(beforeStart, _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(tx, ex), _mm_mul_pd(ty, ey)), zero));
+                const __m128d s2 = _mm_add_pd(_mm_mul_pd(sx, sx), _mm_mul_pd(sy, sy));
+                const __m128d t2 = _mm_add_pd(_mm_mul_pd(tx, tx), _mm_mul_pd(ty, ty));
+                const __m128d c = _mm_sub_pd(_mm_mul_pd(ex, ty), _mm_mul_pd(ey, tx));
+                const __m128d m2 = _mm_mul_pd(_mm_mul_pd(c, c), _mm_loadu_pd(f + kInverse2 * s + k));
+                // Takes the ends' square at an end, the middle's elsewhere.
+                const __m128d ends2 = _mm_or_pd(_mm_and_pd(beforeStart, s2), _mm_andnot_pd(beforeStart, t2));
+                const __m128d d2 = _mm_or_pd(_mm_and_pd(atEnd, ends2), _mm_andnot_pd(atEnd, m2));
+                const __m128d in = _mm_cmplt_pd(d2, near);
+                within = _mm_or_pd(within, in);
+                unsure = _mm_or_pd(unsure, _mm_andnot_pd(in, _mm_cmpngt_pd(d2, far)));
+            }
+        const int w = _mm_movemask_pd(within), u = _mm_movemask_pd(unsure);
+        if ((w | u) != 0)
+            return {i, w != 0 ? 1 : -1};
+    }
+#else
+    for (std::size_t i = from; i < points.size(); ++i) {
+        const double x = points[i].x, y = points[i].y;
+        int answer = 0;
+        for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
+            for (std::uint32_t k = run.begin; k < run.end; ++k) {
+                const double ex = f[kEx * s + k], ey = f[kEy * s + k];
+                const double sx = x - f[kAx * s + k], sy = y - f[kAy * s + k];
+                const double tx = f[kBx * s + k] - x, ty = f[kBy * s + k] - y;
+                const double c = ex * ty - ey * tx;
+                const double d2 = sx * ex + sy * ey <= 0   ? sx * sx + sy * sy
+                                  : tx * ex + ty * ey <= 0 ? tx * tx + ty * ty
+                                                           : c * c * f[kInverse2 * s + k];
+                if (d2 < v.bounds.near)
+                    return {i, 1};
+                if (!(d2 > v.bounds.far))
+                    answer = -1;
+            }
+        if (answer != 0)
+            return {i, answer};
+    }
+#endif
+    return {points.size(), 0};
+}
+
+#if defined(QM_TOO_CLOSE_AVX2)
+// The same with four-lane doubles, on processors that have them. The
+// operations are those of the narrow kernel, one by one (no fused
+// multiply-add).
+__attribute__((target("avx2"))) Scan ScanWide(const LaneView& v, std::span<const qm::PointF> points, std::size_t from)
+{
+    const double* const f = v.lanes;
+    const std::size_t s = v.stride;
+    const __m256d zero = _mm256_setzero_pd(), near = _mm256_set1_pd(v.bounds.near), far = _mm256_set1_pd(v.bounds.far);
+    for (std::size_t i = from; i < points.size(); ++i) {
+        const double x = points[i].x, y = points[i].y;
+        const __m256d qx = _mm256_set1_pd(x), qy = _mm256_set1_pd(y);
+        __m256d within = zero, unsure = zero;
+        for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
+            for (std::uint32_t k = run.begin; k < run.end; k += 4) {
+                const __m256d ex = _mm256_loadu_pd(f + kEx * s + k), ey = _mm256_loadu_pd(f + kEy * s + k);
+                const __m256d sx = _mm256_sub_pd(qx, _mm256_loadu_pd(f + kAx * s + k));
+                const __m256d sy = _mm256_sub_pd(qy, _mm256_loadu_pd(f + kAy * s + k));
+                const __m256d tx = _mm256_sub_pd(_mm256_loadu_pd(f + kBx * s + k), qx);
+                const __m256d ty = _mm256_sub_pd(_mm256_loadu_pd(f + kBy * s + k), qy);
+                const __m256d beforeStart =
+                    _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(sx, ex), _mm256_mul_pd(sy, ey)), zero, _CMP_LE_OQ);
+                const __m256d atEnd = _mm256_or_pd(
+                    beforeStart,
+                    _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(tx, ex), _mm256_mul_pd(ty, ey)), zero, _CMP_LE_OQ));
+                const __m256d s2 = _mm256_add_pd(_mm256_mul_pd(sx, sx), _mm256_mul_pd(sy, sy));
+                const __m256d t2 = _mm256_add_pd(_mm256_mul_pd(tx, tx), _mm256_mul_pd(ty, ty));
+                const __m256d c = _mm256_sub_pd(_mm256_mul_pd(ex, ty), _mm256_mul_pd(ey, tx));
+                const __m256d m2 = _mm256_mul_pd(_mm256_mul_pd(c, c), _mm256_loadu_pd(f + kInverse2 * s + k));
+                const __m256d d2 = _mm256_blendv_pd(m2, _mm256_blendv_pd(t2, s2, beforeStart), atEnd);
+                const __m256d in = _mm256_cmp_pd(d2, near, _CMP_LT_OQ);
+                within = _mm256_or_pd(within, in);
+                unsure = _mm256_or_pd(unsure, _mm256_andnot_pd(in, _mm256_cmp_pd(d2, far, _CMP_NGT_UQ)));
+            }
+        const int w = _mm256_movemask_pd(within), u = _mm256_movemask_pd(unsure);
+        if ((w | u) != 0)
+            return {i, w != 0 ? 1 : -1};
+    }
+    return {points.size(), 0};
+}
+
+bool HasWideLanes()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 } // namespace
 
-TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance)
+TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance, Lanes lanes)
     : vertices_(vertices), limit_(TooCloseLimit(distance))
 {
+#if defined(QM_TOO_CLOSE_AVX2)
+    wide_ = lanes == Lanes::kWidest && HasWideLanes();
+#else
+    (void)lanes;
+#endif
     if (!(limit_ > 0) || vertices.size() < 2)
         return;
-    std::vector<GridSegment> segments;
-    segments.reserve(vertices.size() - 1);
     double extent = 0.0;
-    segments_.reserve(vertices.size() - 1);
-    const double limit2 = limit_ * limit_;
-    for (std::size_t k = 1; k < vertices.size(); ++k) {
-        const qm::PointF a = vertices[k - 1], b = vertices[k];
-        segments.push_back({a, b});
-        const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
-        const Bounds middle = SquaredBounds(limit2, ex * ex + ey * ey);
-        segments_.push_back({a.x, a.y, b.x, b.y, ex, ey, middle.near, middle.far});
-        extent = std::max(std::max(extent, std::fabs(static_cast<double>(b.x))), std::fabs(static_cast<double>(b.y)));
+    for (const qm::PointF p : vertices)
+        extent = std::max(std::max(extent, std::fabs(static_cast<double>(p.x))), std::fabs(static_cast<double>(p.y)));
+    // A source out of float range has no grid: every segment is asked.
+    if (!std::isfinite(extent)) {
+        askAll_ = true;
+        return;
     }
-    grid_ = std::make_unique<SegmentGrid>(segments, 1e-6 * (1.0 + extent), limit_);
-    const std::span<const std::uint32_t> entries = grid_->Entries();
-    laneStride_ = entries.size() + 1;
+    // Each segment is entered in every cell that a point within the limit
+    // of it can fall in, so that a point asks its own cell alone.
+    grid_ = std::make_unique<SegmentRunGrid>(vertices, limit_ + 1e-6 * (1.0 + extent), limit_);
+    const std::size_t count = vertices.size() - 1;
+    laneStride_ = count + kPad;
     lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const offset_detail::SourceSegment& g = segments_[entries[k]];
-        const double fields[kFields] = {g.ax, g.ay, g.bx, g.by, g.ex, g.ey, g.middleNear, g.middleFar};
+    for (std::size_t k = 0; k < count; ++k) {
+        const qm::PointF a = vertices[k], b = vertices[k + 1];
+        const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+        // A segment of length 0 gets an infinite inverse, which it never
+        // uses: every point lies before its start.
+        const double fields[kFields] = {a.x, a.y, b.x, b.y, ex, ey, 1 / (ex * ex + ey * ey)};
         for (int f = 0; f < kFields; ++f)
             lanes_[f * laneStride_ + k] = fields[f];
     }
+    const double pad[kFields] = {kFarAway, kFarAway, kFarAway, kFarAway, 0.0, 0.0, 0.0};
     for (int f = 0; f < kFields; ++f)
-        lanes_[f * laneStride_ + entries.size()] = 0.0;
+        std::fill_n(&lanes_[f * laneStride_ + count], kPad, pad[f]);
 }
 
 TooCloseTest::~TooCloseTest() = default;
 
 bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
 {
+    const double limit = limit_;
+    if (askAll_)
+        return std::any_of(points.begin(), points.end(), [&](qm::PointF q) {
+            for (std::size_t i = 0; i + 1 < vertices_.size(); ++i)
+                if (DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit)
+                    return true;
+            return false;
+        });
     if (!grid_)
         return false;
-    const double limit = limit_, limit2 = limit * limit;
-    const Bounds ends = SquaredBounds(limit2, 1);
-    const std::span<const std::uint32_t> indices = grid_->Entries();
-    RunTest runTest(lanes_.get(), laneStride_, ends);
-    for (qm::PointF q : points) {
-        runTest.SetPoint(q);
-        // DistanceToSegment(q, a, b) < limit, with squared distances
-        // deciding the clear cases and the distance itself the rest.
-        const auto within = [&](std::uint32_t i) {
-            const int sure = SurelyWithin(q, segments_[i], ends);
-            return sure >= 0 ? sure == 1 : DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit;
-        };
-        // A run of a row's cells at once; one too near the limit to tell
-        // is gone over again segment by segment.
-        const auto runWithin = [&](std::uint32_t begin, std::uint32_t end) {
-            const int sure = runTest(begin, end);
-            return sure >= 0 ? sure == 1 : std::any_of(indices.begin() + begin, indices.begin() + end, within);
-        };
-        const bool near = std::isfinite(q.x) && std::isfinite(q.y)
-                              ? grid_->AnyRunNear(q.x, q.y, limit, runWithin)
-                              : grid_->AnyInBox(q.x - limit, q.y - limit, q.x + limit, q.y + limit, within);
-        if (near)
+    const LaneView view{*grid_, lanes_.get(), laneStride_, SquaredBounds(limit * limit)};
+    for (std::size_t from = 0; from < points.size();) {
+#if defined(QM_TOO_CLOSE_AVX2)
+        const Scan scan = wide_ ? ScanWide(view, points, from) : ScanNarrow(view, points, from);
+#else
+        const Scan scan = ScanNarrow(view, points, from);
+#endif
+        if (scan.answer == 1)
             return true;
+        if (scan.answer == 0)
+            return false;
+        // Too near the limit to tell from squared distances: the distance
+        // itself decides, segment by segment of the point's cell. Points
+        // that are not finite come here too, and are never near.
+        const qm::PointF q = points[scan.index];
+        for (const SegmentRunGrid::Run run : grid_->RunsAt(q.x, q.y))
+            for (std::uint32_t i = run.begin; i < run.end; ++i)
+                if (DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit)
+                    return true;
+        from = scan.index + 1;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <random>
 
 namespace {
@@ -101,6 +102,51 @@ TEST(OffsetDistanceTest, PointsAtTheLimitMatchThePlainLoops)
     EXPECT_LT(tooClose, tested - tested / 10);
 }
 
+// Both vector widths of the point test against the plain loops: long
+// sources (many runs a cell) with repeated vertices, points at the limit,
+// far outside the source and not finite.
+TEST(OffsetDistanceTest, BothLaneWidthsMatchThePlainLoops)
+{
+    std::mt19937 rng = SeededRandom(13);
+    std::uniform_real_distribution<float> distance(0.05f, 3.0f), step(-1.0f, 1.0f);
+    std::uniform_real_distribution<double> along(0.0, 1.0), angle(0.0, 2 * 3.141592653589793);
+    const double hairs[] = {-1e-3, -1e-9, 0.0, 1e-9, 1e-3, 0.5};
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const qm::PointF odd[] = {{nan, 0.0f}, {0.0f, nan}, {inf, 0.0f}, {-inf, inf}, {1e30f, -1e30f}, {-50.0f, 40.0f}};
+    int tooClose = 0, tested = 0;
+    for (int round = 0; round < 300; ++round) {
+        // A wandering walk, far from the origin in every fifth round.
+        const float base = round % 5 == 0 ? 3000.0f : 0.0f;
+        Points vertices{{base, 0.0f}};
+        for (int k = 0, n = 2 + static_cast<int>(rng() % 300); k < n; ++k) {
+            const qm::PointF last = vertices.back();
+            vertices.push_back(rng() % 10 == 0 ? last : qm::PointF{last.x + step(rng), last.y + step(rng)});
+        }
+        if (round % 2 == 0)
+            vertices.push_back(vertices.front());
+        // A source out of float range is asked segment by segment.
+        if (round % 25 == 24)
+            vertices[rng() % vertices.size()].x = rng() % 2 ? inf : -inf;
+        const float d = distance(rng);
+        const double limit = TooCloseLimit(d);
+        const TooCloseTest widest(vertices, d), two(vertices, d, TooCloseTest::Lanes::kTwo);
+        for (int k = 0; k < 40; ++k) {
+            const std::size_t s = rng() % (vertices.size() - 1);
+            const double r = limit * (1 + hairs[rng() % std::size(hairs)]);
+            const qm::PointF q = k % 10 == 9 ? odd[rng() % std::size(odd)]
+                                             : PointAt(vertices[s], vertices[s + 1], r, along(rng), rng() % 2 == 0, angle(rng));
+            const std::span<const qm::PointF> one(&q, 1);
+            const bool plain = offset_test::PlainPolylineTooClose(one, vertices, d);
+            ASSERT_EQ(widest(one), plain) << "round " << round << " point " << k;
+            ASSERT_EQ(two(one), plain) << "round " << round << " point " << k;
+            tooClose += plain;
+            ++tested;
+        }
+    }
+    EXPECT_GT(tooClose, tested / 10);
+    EXPECT_LT(tooClose, tested - tested / 10);
+}
+
 // Polylines beside the source at about the limit from it.
 TEST(OffsetDistanceTest, SegmentsAtTheLimitMatchThePlainLoops)
 {
@@ -110,7 +156,7 @@ TEST(OffsetDistanceTest, SegmentsAtTheLimitMatchThePlainLoops)
     int tooClose = 0;
     const int rounds = 3000;
     for (int round = 0; round < rounds; ++round) {
-        const Points vertices = SourcePolyline(rng, round);
+        Points vertices = SourcePolyline(rng, round);
         const double limit = limits(rng);
         Points points;
         const std::size_t first = rng() % (vertices.size() - 1);
@@ -118,6 +164,9 @@ TEST(OffsetDistanceTest, SegmentsAtTheLimitMatchThePlainLoops)
             const std::size_t s = std::min(first + k / 4, vertices.size() - 2);
             points.push_back(PointAt(vertices[s], vertices[s + 1], limit * factor(rng), along(rng), true, 0.0));
         }
+        // A source out of float range.
+        if (round % 100 == 99)
+            vertices[rng() % vertices.size()].y = std::numeric_limits<float>::infinity();
         const bool fast = offset_detail::SegmentsTooClose(vertices, limit)(points);
         ASSERT_EQ(fast, PlainSegmentsTooClose(points, vertices, limit)) << "round " << round;
         tooClose += fast;

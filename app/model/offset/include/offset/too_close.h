@@ -10,8 +10,7 @@
 class CShape;
 
 namespace offset_detail {
-class SegmentGrid;
-struct SourceSegment;
+class SegmentRunGrid;
 }
 
 // Distance from q to the segment a-b, in doubles.
@@ -24,7 +23,11 @@ double TooCloseLimit(float distance);
 // The distance test of one source polyline, indexed once for many results.
 class TooCloseTest {
 public:
-    TooCloseTest(std::span<const qm::PointF> vertices, float distance);
+    // The vector width of the test: the widest the processor has, or two
+    // lanes (the test of the wide path against the narrow one).
+    enum class Lanes { kWidest, kTwo };
+
+    TooCloseTest(std::span<const qm::PointF> vertices, float distance, Lanes lanes = Lanes::kWidest);
     ~TooCloseTest();
     TooCloseTest(const TooCloseTest&) = delete;
     TooCloseTest& operator=(const TooCloseTest&) = delete;
@@ -36,10 +39,11 @@ public:
 private:
     std::span<const qm::PointF> vertices_;
     double limit_;
-    std::vector<offset_detail::SourceSegment> segments_; // by index
-    std::unique_ptr<double[]> lanes_; // the segments in the grid's cell order, field by field
+    bool wide_ = false;
+    bool askAll_ = false;
+    std::unique_ptr<double[]> lanes_; // the segments in order, field by field
     std::size_t laneStride_ = 0;
-    std::unique_ptr<offset_detail::SegmentGrid> grid_;
+    std::unique_ptr<offset_detail::SegmentRunGrid> grid_;
 };
 
 // True when some point comes nearer than TooCloseLimit to the polyline
