@@ -54,14 +54,13 @@ SegmentGrid::SegmentGrid(std::span<const GridSegment> segments, double margin, d
     start_.pop_back();
 }
 
-SegmentRunGrid::SegmentRunGrid(std::span<const qm::PointF> vertices, double margin, double minCell)
+SegmentRunGrid::SegmentRunGrid(std::span<const qm::PointF> vertices, const SegmentBox& box, double margin,
+                               double minCell)
 {
-    SegmentBox all{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
-    for (const qm::PointF p : vertices)
-        all = {std::min<double>(all.x0, p.x), std::min<double>(all.y0, p.y), std::max<double>(all.x1, p.x),
-               std::max<double>(all.y1, p.y)};
     const std::size_t count = vertices.size() - 1;
-    layout_ = GridLayout(all, count, margin, minCell);
+    // A cell for about two segments: cheaper to fill, for a few more
+    // segments asked a point.
+    layout_ = GridLayout(box, (count + 1) / 2, margin, minCell);
     // The runs in the order they start, each with its cell; per cell, the
     // run entered last, which a segment that starts at its end lengthens.
     struct CellRun {

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <vector>
 
@@ -28,6 +31,16 @@ inline SegmentBox BoxOf(const GridSegment& s)
             std::max<double>(s.a.y, s.b.y)};
 }
 
+// The box of at least one point.
+inline SegmentBox BoxOfPoints(std::span<const qm::PointF> points)
+{
+    SegmentBox box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const qm::PointF p : points)
+        box = {std::min<double>(box.x0, p.x), std::min<double>(box.y0, p.y), std::max<double>(box.x1, p.x),
+               std::max<double>(box.y1, p.y)};
+    return box;
+}
+
 // The cells over the box of `count` segments widened by `margin`: about
 // one cell a segment, at least `minCell` wide.
 class GridLayout {
@@ -43,7 +56,11 @@ public:
     int Column(double x) const { return CellIndex((x - originX_) * perCell_, columns_ - 1); }
     int Row(double y) const { return CellIndex((y - originY_) * perCell_, rows_ - 1); }
     // The cell that holds (x, y), or the nearest one.
-    std::size_t CellAt(double x, double y) const { return static_cast<std::size_t>(Row(y)) * columns_ + Column(x); }
+    std::size_t CellAt(double x, double y) const
+    {
+        const Pair cell = ColumnAndRow(x, y);
+        return static_cast<std::size_t>(cell.row) * columns_ + cell.column;
+    }
 
     // A block of cells, columns c0 to c1 of rows r0 to r1.
     struct Block {
@@ -54,7 +71,8 @@ public:
     // The cells that the square of half-side `margin` about p covers.
     Block PointBlock(qm::PointF p, double margin) const
     {
-        return {Column(p.x - margin), Column(p.x + margin), Row(p.y - margin), Row(p.y + margin)};
+        const Pair low = ColumnAndRow(p.x - margin, p.y - margin), high = ColumnAndRow(p.x + margin, p.y + margin);
+        return {low.column, high.column, low.row, high.row};
     }
 
     // Whether the box of `s` widened by `margin` (the span of its ends'
@@ -106,6 +124,23 @@ private:
         return static_cast<int>(std::min(low, static_cast<double>(last)));
     }
 
+    struct Pair {
+        int column, row;
+    };
+    // Column(x) and Row(y), both at once where there are two-lane doubles.
+    Pair ColumnAndRow(double x, double y) const
+    {
+#if defined(__SSE2__)
+        const __m128d v = _mm_mul_pd(_mm_sub_pd(_mm_set_pd(y, x), _mm_set_pd(originY_, originX_)), _mm_set1_pd(perCell_));
+        // max gives its second operand for not-a-number.
+        const __m128d low = _mm_max_pd(v, _mm_setzero_pd());
+        const __m128i cell = _mm_cvttpd_epi32(_mm_min_pd(low, _mm_set_pd(rows_ - 1, columns_ - 1)));
+        return {_mm_cvtsi128_si32(cell), _mm_cvtsi128_si32(_mm_shuffle_epi32(cell, 1))};
+#else
+        return {Column(x), Row(y)};
+#endif
+    }
+
     double originX_ = 0.0;
     double originY_ = 0.0;
     double cell_ = 1.0;
@@ -155,8 +190,8 @@ public:
         std::uint32_t begin, end;
     };
 
-    // The polyline has at least two vertices.
-    SegmentRunGrid(std::span<const qm::PointF> vertices, double margin, double minCell);
+    // The polyline has at least two vertices; `box` is theirs.
+    SegmentRunGrid(std::span<const qm::PointF> vertices, const SegmentBox& box, double margin, double minCell);
 
     // The runs of the cell that holds (x, y), or of the nearest cell.
     std::span<const Run> RunsAt(double x, double y) const

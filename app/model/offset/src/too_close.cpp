@@ -8,7 +8,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define QM_TOO_CLOSE_AVX2 1
 #endif
@@ -80,11 +80,21 @@ struct LaneView {
     Bounds bounds;
 };
 
+// Where each field starts.
+struct Fields {
+    explicit Fields(const LaneView& v)
+        : ax(v.lanes + kAx * v.stride), ay(v.lanes + kAy * v.stride), bx(v.lanes + kBx * v.stride),
+          by(v.lanes + kBy * v.stride), ex(v.lanes + kEx * v.stride), ey(v.lanes + kEy * v.stride),
+          inverse2(v.lanes + kInverse2 * v.stride)
+    {
+    }
+    const double *ax, *ay, *bx, *by, *ex, *ey, *inverse2;
+};
+
 // With two-lane doubles, or one segment at a time.
 Scan ScanNarrow(const LaneView& v, std::span<const qm::PointF> points, std::size_t from)
 {
-    const double* const f = v.lanes;
-    const std::size_t s = v.stride;
+    const Fields f(v);
 #if defined(__SSE2__)
     const __m128d zero = _mm_setzero_pd(), near = _mm_set1_pd(v.bounds.near), far = _mm_set1_pd(v.bounds.far);
     for (std::size_t i = from; i < points.size(); ++i) {
@@ -93,18 +103,18 @@ Scan ScanNarrow(const LaneView& v, std::span<const qm::PointF> points, std::size
         __m128d within = zero, unsure = zero;
         for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
             for (std::uint32_t k = run.begin; k < run.end; k += 2) {
-                const __m128d ex = _mm_loadu_pd(f + kEx * s + k), ey = _mm_loadu_pd(f + kEy * s + k);
-                const __m128d sx = _mm_sub_pd(qx, _mm_loadu_pd(f + kAx * s + k));
-                const __m128d sy = _mm_sub_pd(qy, _mm_loadu_pd(f + kAy * s + k));
-                const __m128d tx = _mm_sub_pd(_mm_loadu_pd(f + kBx * s + k), qx);
-                const __m128d ty = _mm_sub_pd(_mm_loadu_pd(f + kBy * s + k), qy);
+                const __m128d ex = _mm_loadu_pd(f.ex + k), ey = _mm_loadu_pd(f.ey + k);
+                const __m128d sx = _mm_sub_pd(qx, _mm_loadu_pd(f.ax + k));
+                const __m128d sy = _mm_sub_pd(qy, _mm_loadu_pd(f.ay + k));
+                const __m128d tx = _mm_sub_pd(_mm_loadu_pd(f.bx + k), qx);
+                const __m128d ty = _mm_sub_pd(_mm_loadu_pd(f.by + k), qy);
                 const __m128d beforeStart = _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(sx, ex), _mm_mul_pd(sy, ey)), zero);
                 const __m128d atEnd =
                     _mm_or_pd(beforeStart, _mm_cmple_pd(_mm_add_pd(_mm_mul_pd(tx, ex), _mm_mul_pd(ty, ey)), zero));
                 const __m128d s2 = _mm_add_pd(_mm_mul_pd(sx, sx), _mm_mul_pd(sy, sy));
                 const __m128d t2 = _mm_add_pd(_mm_mul_pd(tx, tx), _mm_mul_pd(ty, ty));
                 const __m128d c = _mm_sub_pd(_mm_mul_pd(ex, ty), _mm_mul_pd(ey, tx));
-                const __m128d m2 = _mm_mul_pd(_mm_mul_pd(c, c), _mm_loadu_pd(f + kInverse2 * s + k));
+                const __m128d m2 = _mm_mul_pd(_mm_mul_pd(c, c), _mm_loadu_pd(f.inverse2 + k));
                 // Takes the ends' square at an end, the middle's elsewhere.
                 const __m128d ends2 = _mm_or_pd(_mm_and_pd(beforeStart, s2), _mm_andnot_pd(beforeStart, t2));
                 const __m128d d2 = _mm_or_pd(_mm_and_pd(atEnd, ends2), _mm_andnot_pd(atEnd, m2));
@@ -122,13 +132,13 @@ Scan ScanNarrow(const LaneView& v, std::span<const qm::PointF> points, std::size
         int answer = 0;
         for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
             for (std::uint32_t k = run.begin; k < run.end; ++k) {
-                const double ex = f[kEx * s + k], ey = f[kEy * s + k];
-                const double sx = x - f[kAx * s + k], sy = y - f[kAy * s + k];
-                const double tx = f[kBx * s + k] - x, ty = f[kBy * s + k] - y;
+                const double ex = f.ex[k], ey = f.ey[k];
+                const double sx = x - f.ax[k], sy = y - f.ay[k];
+                const double tx = f.bx[k] - x, ty = f.by[k] - y;
                 const double c = ex * ty - ey * tx;
                 const double d2 = sx * ex + sy * ey <= 0   ? sx * sx + sy * sy
                                   : tx * ex + ty * ey <= 0 ? tx * tx + ty * ty
-                                                           : c * c * f[kInverse2 * s + k];
+                                                           : c * c * f.inverse2[k];
                 if (d2 < v.bounds.near)
                     return {i, 1};
                 if (!(d2 > v.bounds.far))
@@ -147,8 +157,7 @@ Scan ScanNarrow(const LaneView& v, std::span<const qm::PointF> points, std::size
 // multiply-add).
 __attribute__((target("avx2"))) Scan ScanWide(const LaneView& v, std::span<const qm::PointF> points, std::size_t from)
 {
-    const double* const f = v.lanes;
-    const std::size_t s = v.stride;
+    const Fields f(v);
     const __m256d zero = _mm256_setzero_pd(), near = _mm256_set1_pd(v.bounds.near), far = _mm256_set1_pd(v.bounds.far);
     for (std::size_t i = from; i < points.size(); ++i) {
         const double x = points[i].x, y = points[i].y;
@@ -156,11 +165,11 @@ __attribute__((target("avx2"))) Scan ScanWide(const LaneView& v, std::span<const
         __m256d within = zero, unsure = zero;
         for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
             for (std::uint32_t k = run.begin; k < run.end; k += 4) {
-                const __m256d ex = _mm256_loadu_pd(f + kEx * s + k), ey = _mm256_loadu_pd(f + kEy * s + k);
-                const __m256d sx = _mm256_sub_pd(qx, _mm256_loadu_pd(f + kAx * s + k));
-                const __m256d sy = _mm256_sub_pd(qy, _mm256_loadu_pd(f + kAy * s + k));
-                const __m256d tx = _mm256_sub_pd(_mm256_loadu_pd(f + kBx * s + k), qx);
-                const __m256d ty = _mm256_sub_pd(_mm256_loadu_pd(f + kBy * s + k), qy);
+                const __m256d ex = _mm256_loadu_pd(f.ex + k), ey = _mm256_loadu_pd(f.ey + k);
+                const __m256d sx = _mm256_sub_pd(qx, _mm256_loadu_pd(f.ax + k));
+                const __m256d sy = _mm256_sub_pd(qy, _mm256_loadu_pd(f.ay + k));
+                const __m256d tx = _mm256_sub_pd(_mm256_loadu_pd(f.bx + k), qx);
+                const __m256d ty = _mm256_sub_pd(_mm256_loadu_pd(f.by + k), qy);
                 const __m256d beforeStart =
                     _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(sx, ex), _mm256_mul_pd(sy, ey)), zero, _CMP_LE_OQ);
                 const __m256d atEnd = _mm256_or_pd(
@@ -169,7 +178,7 @@ __attribute__((target("avx2"))) Scan ScanWide(const LaneView& v, std::span<const
                 const __m256d s2 = _mm256_add_pd(_mm256_mul_pd(sx, sx), _mm256_mul_pd(sy, sy));
                 const __m256d t2 = _mm256_add_pd(_mm256_mul_pd(tx, tx), _mm256_mul_pd(ty, ty));
                 const __m256d c = _mm256_sub_pd(_mm256_mul_pd(ex, ty), _mm256_mul_pd(ey, tx));
-                const __m256d m2 = _mm256_mul_pd(_mm256_mul_pd(c, c), _mm256_loadu_pd(f + kInverse2 * s + k));
+                const __m256d m2 = _mm256_mul_pd(_mm256_mul_pd(c, c), _mm256_loadu_pd(f.inverse2 + k));
                 const __m256d d2 = _mm256_blendv_pd(m2, _mm256_blendv_pd(t2, s2, beforeStart), atEnd);
                 const __m256d in = _mm256_cmp_pd(d2, near, _CMP_LT_OQ);
                 within = _mm256_or_pd(within, in);
@@ -201,17 +210,16 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
 #endif
     if (!(limit_ > 0) || vertices.size() < 2)
         return;
-    double extent = 0.0;
-    for (const qm::PointF p : vertices)
-        extent = std::max(std::max(extent, std::fabs(static_cast<double>(p.x))), std::fabs(static_cast<double>(p.y)));
+    const offset_detail::SegmentBox box = offset_detail::BoxOfPoints(vertices);
     // A source out of float range has no grid: every segment is asked.
-    if (!std::isfinite(extent)) {
+    if (!std::isfinite(box.x0 + box.y0 + box.x1 + box.y1)) {
         askAll_ = true;
         return;
     }
+    const double extent = std::max({-box.x0, box.x1, -box.y0, box.y1});
     // Each segment is entered in every cell that a point within the limit
     // of it can fall in, so that a point asks its own cell alone.
-    grid_ = std::make_unique<SegmentRunGrid>(vertices, limit_ + 1e-6 * (1.0 + extent), limit_);
+    grid_ = std::make_unique<SegmentRunGrid>(vertices, box, limit_ + 1e-6 * (1.0 + extent), limit_);
     const std::size_t count = vertices.size() - 1;
     laneStride_ = count + kPad;
     lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);

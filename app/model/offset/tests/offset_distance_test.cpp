@@ -127,6 +127,8 @@ TEST(OffsetDistanceTest, BothLaneWidthsMatchThePlainLoops)
         // A source out of float range is asked segment by segment.
         if (round % 25 == 24)
             vertices[rng() % vertices.size()].x = rng() % 2 ? inf : -inf;
+        if (round % 25 == 12)
+            vertices[rng() % 2 ? 0 : rng() % vertices.size()].y = nan;
         const float d = distance(rng);
         const double limit = TooCloseLimit(d);
         const TooCloseTest widest(vertices, d), two(vertices, d, TooCloseTest::Lanes::kTwo);
