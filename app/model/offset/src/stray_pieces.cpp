@@ -43,8 +43,8 @@ double SquaredDistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b)
 // either side of it.
 bool SegmentsCross(qm::PointF a, qm::PointF b, qm::PointF c, qm::PointF e)
 {
-    const double d1 = Cross(c, e, a), d2 = Cross(c, e, b), d3 = Cross(a, b, c), d4 = Cross(a, b, e);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+    const auto opposite = [](double u, double v) { return (u > 0 && v < 0) || (u < 0 && v > 0); };
+    return opposite(Cross(c, e, a), Cross(c, e, b)) && opposite(Cross(a, b, c), Cross(a, b, e));
 }
 
 // True when segments a-b and c-e come nearer than the limit (whose square
