@@ -31,16 +31,6 @@ inline SegmentBox BoxOf(const GridSegment& s)
             std::max<double>(s.a.y, s.b.y)};
 }
 
-// The box of at least one point.
-inline SegmentBox BoxOfPoints(std::span<const qm::PointF> points)
-{
-    SegmentBox box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const qm::PointF p : points)
-        box = {std::min<double>(box.x0, p.x), std::min<double>(box.y0, p.y), std::max<double>(box.x1, p.x),
-               std::max<double>(box.y1, p.y)};
-    return box;
-}
-
 // The cells over the box of `count` segments widened by `margin`: about
 // one cell a segment, at least `minCell` wide.
 class GridLayout {

@@ -210,7 +210,25 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
 #endif
     if (!(limit_ > 0) || vertices.size() < 2)
         return;
-    const offset_detail::SegmentBox box = offset_detail::BoxOfPoints(vertices);
+    const std::size_t count = vertices.size() - 1;
+    laneStride_ = count + kPad;
+    lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);
+    // The lanes, and the box of the vertices on the way.
+    offset_detail::SegmentBox box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+    for (std::size_t k = 0; k < count; ++k) {
+        const qm::PointF a = vertices[k], b = vertices[k + 1];
+        const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+        // A segment of length 0 gets an infinite inverse, which it never
+        // uses: every point lies before its start.
+        const double fields[kFields] = {a.x, a.y, b.x, b.y, ex, ey, 1 / (ex * ex + ey * ey)};
+        for (int f = 0; f < kFields; ++f)
+            lanes_[f * laneStride_ + k] = fields[f];
+        box = {std::min<double>(box.x0, b.x), std::min<double>(box.y0, b.y), std::max<double>(box.x1, b.x),
+               std::max<double>(box.y1, b.y)};
+    }
+    const double pad[kFields] = {kFarAway, kFarAway, kFarAway, kFarAway, 0.0, 0.0, 0.0};
+    for (int f = 0; f < kFields; ++f)
+        std::fill_n(&lanes_[f * laneStride_ + count], kPad, pad[f]);
     // A source out of float range has no grid: every segment is asked.
     if (!std::isfinite(box.x0 + box.y0 + box.x1 + box.y1)) {
         askAll_ = true;
@@ -220,21 +238,6 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
     // Each segment is entered in every cell that a point within the limit
     // of it can fall in, so that a point asks its own cell alone.
     grid_ = std::make_unique<SegmentRunGrid>(vertices, box, limit_ + 1e-6 * (1.0 + extent), limit_);
-    const std::size_t count = vertices.size() - 1;
-    laneStride_ = count + kPad;
-    lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);
-    for (std::size_t k = 0; k < count; ++k) {
-        const qm::PointF a = vertices[k], b = vertices[k + 1];
-        const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
-        // A segment of length 0 gets an infinite inverse, which it never
-        // uses: every point lies before its start.
-        const double fields[kFields] = {a.x, a.y, b.x, b.y, ex, ey, 1 / (ex * ex + ey * ey)};
-        for (int f = 0; f < kFields; ++f)
-            lanes_[f * laneStride_ + k] = fields[f];
-    }
-    const double pad[kFields] = {kFarAway, kFarAway, kFarAway, kFarAway, 0.0, 0.0, 0.0};
-    for (int f = 0; f < kFields; ++f)
-        std::fill_n(&lanes_[f * laneStride_ + count], kPad, pad[f]);
 }
 
 TooCloseTest::~TooCloseTest() = default;
