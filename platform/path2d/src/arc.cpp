@@ -33,6 +33,17 @@ double Rounded(double v)
     return std::copysign(whole, v); // -0.3 gives -0
 }
 
+// CosSinDegrees(ray) for a ray that is not a multiple of 90. Between these
+// sizes the quotient ray / 90 is whole only for such multiples, so its test
+// is left out.
+CosSin OffQuarterCosSin(double ray)
+{
+    if (!(std::fabs(ray) > 1e-300 && std::fabs(ray) < kWholeLimit))
+        return CosSinDegrees(ray);
+    const double r = ray * (std::numbers::pi / 180.0);
+    return {std::cos(r), std::sin(r)};
+}
+
 // Parameter angle of the ellipse point whose ray from the centre has the
 // angle `ray` (degrees), kept in the same turn as `ray`; exact on multiples of 90.
 // `at` is the cosine and sine of the angle found.
@@ -42,11 +53,15 @@ double ParameterAngle(double a, double b, double ray, CosSin& at)
         at = CosSinDegrees(ray);
         return ray;
     }
-    auto [c, s] = CosSinDegrees(ray);
-    double param = std::atan2(a * s, b * c) * (180.0 / std::numbers::pi);
-    param += 360.0 * Rounded((ray - param) / 360.0);
+    const CosSin rayAt = OffQuarterCosSin(ray);
+    double param = std::atan2(a * rayAt.sin, b * rayAt.cos) * (180.0 / std::numbers::pi);
+    // Within a quarter turn of the ray the turn rounds to +-0, which leaves
+    // a nonzero angle as it is.
+    const double off = ray - param;
+    if (!(std::fabs(off) < 90.0) || param == 0.0)
+        param += 360.0 * Rounded(off / 360.0);
     // Often the ray's own angle comes back.
-    at = param == ray ? CosSin{c, s} : CosSinDegrees(param);
+    at = param == ray ? rayAt : CosSinDegrees(param);
     return param;
 }
 
@@ -84,7 +99,9 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
         out.push_back(e.At(at));
         return;
     }
-    int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(to - from) / 90.0)));
+    // Up to 90 degrees the quotient by 90 is at most 1: one piece.
+    const double span = std::fabs(to - from);
+    const int pieces = span <= 90.0 ? 1 : std::max(1, static_cast<int>(std::ceil(span / 90.0)));
     double step = (to - from) / pieces;
     out.push_back(e.At(at));
     double atDeg = from;
