@@ -3,7 +3,9 @@
 #include "degrees_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace qm::detail {
@@ -71,11 +73,33 @@ struct Ellipse {
     PointF At(CosSin t) const { return {static_cast<float>(cx + a * t.cos), static_cast<float>(cy + b * t.sin)}; }
 };
 
+// The control length of a piece that turns by `turn` degrees, for a unit
+// radius. Pieces of one arc mostly turn alike: the last one is kept.
+class ControlLength {
+public:
+    double operator()(double turn)
+    {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(turn);
+        if (!known_ || bits != turn_) {
+            known_ = true;
+            turn_ = bits;
+            k_ = 4.0 / 3.0 * std::tan(turn * (std::numbers::pi / 180.0) / 4.0);
+        }
+        return k_;
+    }
+
+private:
+    bool known_ = false;
+    std::uint64_t turn_ = 0;
+    double k_ = 0.0;
+};
+
 // The piece from `from` to `to` (degrees), whose cosines and sines are `t0`
 // and `t1`.
-void AppendPiece(const Ellipse& e, double from, double to, CosSin t0, CosSin t1, std::vector<PointF>& out)
+void AppendPiece(const Ellipse& e, double from, double to, CosSin t0, CosSin t1, ControlLength& control,
+                 std::vector<PointF>& out)
 {
-    double k = 4.0 / 3.0 * std::tan((to - from) * (std::numbers::pi / 180.0) / 4.0);
+    const double k = control(to - from);
     const double c0 = t0.cos, s0 = t0.sin, c1 = t1.cos, s1 = t1.sin;
     double x0 = e.cx + e.a * c0, y0 = e.cy + e.b * s0;
     double x1 = e.cx + e.a * c1, y1 = e.cy + e.b * s1;
@@ -105,10 +129,11 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
     double step = (to - from) / pieces;
     out.push_back(e.At(at));
     double atDeg = from;
+    ControlLength control;
     for (int i = 1; i <= pieces; ++i) {
         double next = i == pieces ? to : from + i * step;
         const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinDegrees(next);
-        AppendPiece(e, atDeg, next, at, nextAt, out);
+        AppendPiece(e, atDeg, next, at, nextAt, control, out);
         atDeg = next;
         at = nextAt;
     }

@@ -19,18 +19,20 @@ constexpr double kDegreesPerRadian = 180 * 0.31830988619288864;
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Adds the offset of a -> b, unless it is shorter than `shortest` (or,
-// with `strictly`, no longer than it).
-void AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
+// with `strictly`, no longer than it); false when the offset has a
+// coordinate that is not finite.
+bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
              bool strictly)
 {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     const double len = std::hypot(dx, dy);
     if (strictly ? !(len > shortest) : !(len >= shortest))
-        return;
+        return true;
     const double ox = (side == 0 ? -dy : dy) * d / len, oy = (side == 0 ? dx : -dx) * d / len;
     const SegmentF s{{static_cast<float>(a.x + ox), static_cast<float>(a.y + oy)},
                      {static_cast<float>(b.x + ox), static_cast<float>(b.y + oy)}};
     edges.push_back({s, b, a});
+    return Finite(s.start) && Finite(s.end);
 }
 
 class Walk {
@@ -167,13 +169,12 @@ std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool 
     std::vector<OffsetEdge> edges;
     const std::size_t n = points.size();
     edges.reserve(n);
+    // An offset that is not finite leaves no edges at all.
     for (std::size_t k = 1; k < n; ++k)
-        AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false);
-    if (closed && n > 0)
-        AddEdge(edges, points[n - 1], points[0], side, distance, kShortestClosing, true);
-    for (const OffsetEdge& e : edges)
-        if (!Finite(e.segment.start) || !Finite(e.segment.end))
+        if (!AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false))
             return {};
+    if (closed && n > 0 && !AddEdge(edges, points[n - 1], points[0], side, distance, kShortestClosing, true))
+        return {};
     return edges;
 }
 
