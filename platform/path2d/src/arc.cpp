@@ -46,6 +46,12 @@ CosSin OffQuarterCosSin(double ray)
     return {std::cos(r), std::sin(r)};
 }
 
+// CosSinDegrees(degrees), with the quarter test on the angle itself.
+CosSin CosSinOf(double degrees)
+{
+    return OnQuarter(degrees) ? CosSinDegrees(degrees) : OffQuarterCosSin(degrees);
+}
+
 // Parameter angle of the ellipse point whose ray from the centre has the
 // angle `ray` (degrees), kept in the same turn as `ray`; exact on multiples of 90.
 // `at` is the cosine and sine of the angle found.
@@ -63,7 +69,7 @@ double ParameterAngle(double a, double b, double ray, CosSin& at)
     if (!(std::fabs(off) < 90.0) || param == 0.0)
         param += 360.0 * Rounded(off / 360.0);
     // Often the ray's own angle comes back.
-    at = param == ray ? rayAt : CosSinDegrees(param);
+    at = param == ray ? rayAt : CosSinOf(param);
     return param;
 }
 
@@ -132,7 +138,7 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
     ControlLength control;
     for (int i = 1; i <= pieces; ++i) {
         double next = i == pieces ? to : from + i * step;
-        const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinDegrees(next);
+        const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinOf(next);
         AppendPiece(e, atDeg, next, at, nextAt, control, out);
         atDeg = next;
         at = nextAt;
