@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace offset_detail {
 
 namespace {
@@ -28,9 +32,19 @@ bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int sid
     const double len = std::hypot(dx, dy);
     if (strictly ? !(len > shortest) : !(len >= shortest))
         return true;
-    const double ox = (side == 0 ? -dy : dy) * d / len, oy = (side == 0 ? dx : -dx) * d / len;
+    const double nx = side == 0 ? -dy : dy, ny = side == 0 ? dx : -dx;
+#if defined(__SSE2__)
+    // Both coordinates at once, each rounded as on its own.
+    const __m128d o = _mm_div_pd(_mm_mul_pd(_mm_set_pd(ny, nx), _mm_set1_pd(d)), _mm_set1_pd(len));
+    const __m128d from = _mm_add_pd(_mm_set_pd(a.y, a.x), o), to = _mm_add_pd(_mm_set_pd(b.y, b.x), o);
+    alignas(16) float ends[4];
+    _mm_store_ps(ends, _mm_movelh_ps(_mm_cvtpd_ps(from), _mm_cvtpd_ps(to)));
+    const SegmentF s{{ends[0], ends[1]}, {ends[2], ends[3]}};
+#else
+    const double ox = nx * d / len, oy = ny * d / len;
     const SegmentF s{{static_cast<float>(a.x + ox), static_cast<float>(a.y + oy)},
                      {static_cast<float>(b.x + ox), static_cast<float>(b.y + oy)}};
+#endif
     edges.push_back({s, b, a});
     return Finite(s.start) && Finite(s.end);
 }
