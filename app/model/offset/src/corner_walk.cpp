@@ -37,16 +37,20 @@ bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int sid
     // Both coordinates at once, each rounded as on its own.
     const __m128d o = _mm_div_pd(_mm_mul_pd(_mm_set_pd(ny, nx), _mm_set1_pd(d)), _mm_set1_pd(len));
     const __m128d from = _mm_add_pd(_mm_set_pd(a.y, a.x), o), to = _mm_add_pd(_mm_set_pd(b.y, b.x), o);
+    const __m128 both = _mm_movelh_ps(_mm_cvtpd_ps(from), _mm_cvtpd_ps(to));
     alignas(16) float ends[4];
-    _mm_store_ps(ends, _mm_movelh_ps(_mm_cvtpd_ps(from), _mm_cvtpd_ps(to)));
-    const SegmentF s{{ends[0], ends[1]}, {ends[2], ends[3]}};
+    _mm_store_ps(ends, both);
+    edges.push_back({{{ends[0], ends[1]}, {ends[2], ends[3]}}, b, a});
+    // A float is finite unless its exponent bits are all set.
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7f800000));
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_and_ps(both, exponent), exponent)) == 0;
 #else
     const double ox = nx * d / len, oy = ny * d / len;
     const SegmentF s{{static_cast<float>(a.x + ox), static_cast<float>(a.y + oy)},
                      {static_cast<float>(b.x + ox), static_cast<float>(b.y + oy)}};
-#endif
     edges.push_back({s, b, a});
     return Finite(s.start) && Finite(s.end);
+#endif
 }
 
 class Walk {
