@@ -100,12 +100,10 @@ private:
     double k_ = 0.0;
 };
 
-// The piece from `from` to `to` (degrees), whose cosines and sines are `t0`
-// and `t1`.
-void AppendPiece(const Ellipse& e, double from, double to, CosSin t0, CosSin t1, ControlLength& control,
-                 std::vector<PointF>& out)
+// The two control points and the end of the piece with control length k,
+// whose ends have the cosines and sines t0 and t1.
+void AppendPiece(const Ellipse& e, double k, CosSin t0, CosSin t1, std::vector<PointF>& out)
 {
-    const double k = control(to - from);
     const double c0 = t0.cos, s0 = t0.sin, c1 = t1.cos, s1 = t1.sin;
     double x0 = e.cx + e.a * c0, y0 = e.cy + e.b * s0;
     double x1 = e.cx + e.a * c1, y1 = e.cy + e.b * s1;
@@ -125,21 +123,23 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
     double from = ParameterAngle(e.a, e.b, startDeg, at);
     bool toKnown = std::fabs(sweep) != 360.0;
     double to = toKnown ? ParameterAngle(e.a, e.b, startDeg + sweep, toAt) : from + sweep;
-    if (sweep == 0.0) {
-        out.push_back(e.At(at));
+    out.push_back(e.At(at));
+    if (sweep == 0.0)
         return;
-    }
     // Up to 90 degrees the quotient by 90 is at most 1: one piece.
     const double span = std::fabs(to - from);
-    const int pieces = span <= 90.0 ? 1 : std::max(1, static_cast<int>(std::ceil(span / 90.0)));
-    double step = (to - from) / pieces;
-    out.push_back(e.At(at));
-    double atDeg = from;
     ControlLength control;
+    if (span <= 90.0 && toKnown) {
+        AppendPiece(e, control(to - from), at, toAt, out);
+        return;
+    }
+    const int pieces = std::max(1, static_cast<int>(std::ceil(span / 90.0)));
+    double step = (to - from) / pieces;
+    double atDeg = from;
     for (int i = 1; i <= pieces; ++i) {
         double next = i == pieces ? to : from + i * step;
         const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinOf(next);
-        AppendPiece(e, atDeg, next, at, nextAt, control, out);
+        AppendPiece(e, control(next - atDeg), at, nextAt, out);
         atDeg = next;
         at = nextAt;
     }
