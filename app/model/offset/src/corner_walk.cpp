@@ -61,7 +61,8 @@ public:
     // each finished piece is a copy of just its points. Line points wait in
     // a run that goes into the path in one call, before an arc and at the
     // end; a point equal to the one before it is left out, as adding it
-    // alone would leave it out.
+    // alone would leave it out. A piece of lines alone is made from its run
+    // directly.
     void Start(qm::PointF p)
     {
         piece_.Reset();
@@ -83,6 +84,13 @@ public:
     }
     void Finish()
     {
+        if (piece_.IsEmpty() && piece_.LastStatus() == qm::PathStatus::Ok && !run_.empty()) {
+            qm::Path piece;
+            qm::Path::FromPolyline(std::vector<qm::PointF>(run_.begin(), run_.end()), piece);
+            pieces_.push_back(std::move(piece));
+            run_.clear();
+            return;
+        }
         AddRun();
         pieces_.push_back(piece_);
     }
