@@ -3,7 +3,9 @@
 #include "degrees_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace qm::detail {
@@ -33,6 +35,23 @@ double Rounded(double v)
     return std::copysign(whole, v); // -0.3 gives -0
 }
 
+// CosSinDegrees(ray) for a ray that is not a multiple of 90. Between these
+// sizes the quotient ray / 90 is whole only for such multiples, so its test
+// is left out.
+CosSin OffQuarterCosSin(double ray)
+{
+    if (!(std::fabs(ray) > 1e-300 && std::fabs(ray) < kWholeLimit))
+        return CosSinDegrees(ray);
+    const double r = ray * (std::numbers::pi / 180.0);
+    return {std::cos(r), std::sin(r)};
+}
+
+// CosSinDegrees(degrees), with the quarter test on the angle itself.
+CosSin CosSinOf(double degrees)
+{
+    return OnQuarter(degrees) ? CosSinDegrees(degrees) : OffQuarterCosSin(degrees);
+}
+
 // Parameter angle of the ellipse point whose ray from the centre has the
 // angle `ray` (degrees), kept in the same turn as `ray`; exact on multiples of 90.
 // `at` is the cosine and sine of the angle found.
@@ -42,11 +61,15 @@ double ParameterAngle(double a, double b, double ray, CosSin& at)
         at = CosSinDegrees(ray);
         return ray;
     }
-    auto [c, s] = CosSinDegrees(ray);
-    double param = std::atan2(a * s, b * c) * (180.0 / std::numbers::pi);
-    param += 360.0 * Rounded((ray - param) / 360.0);
+    const CosSin rayAt = OffQuarterCosSin(ray);
+    double param = std::atan2(a * rayAt.sin, b * rayAt.cos) * (180.0 / std::numbers::pi);
+    // Within a quarter turn of the ray the turn rounds to +-0, which leaves
+    // a nonzero angle as it is.
+    const double off = ray - param;
+    if (!(std::fabs(off) < 90.0) || param == 0.0)
+        param += 360.0 * Rounded(off / 360.0);
     // Often the ray's own angle comes back.
-    at = param == ray ? CosSin{c, s} : CosSinDegrees(param);
+    at = param == ray ? rayAt : CosSinOf(param);
     return param;
 }
 
@@ -56,11 +79,31 @@ struct Ellipse {
     PointF At(CosSin t) const { return {static_cast<float>(cx + a * t.cos), static_cast<float>(cy + b * t.sin)}; }
 };
 
-// The piece from `from` to `to` (degrees), whose cosines and sines are `t0`
-// and `t1`.
-void AppendPiece(const Ellipse& e, double from, double to, CosSin t0, CosSin t1, std::vector<PointF>& out)
+// The control length of a piece that turns by `turn` degrees, for a unit
+// radius. Pieces of one arc mostly turn alike: the last one is kept.
+class ControlLength {
+public:
+    double operator()(double turn)
+    {
+        const std::uint64_t bits = std::bit_cast<std::uint64_t>(turn);
+        if (!known_ || bits != turn_) {
+            known_ = true;
+            turn_ = bits;
+            k_ = 4.0 / 3.0 * std::tan(turn * (std::numbers::pi / 180.0) / 4.0);
+        }
+        return k_;
+    }
+
+private:
+    bool known_ = false;
+    std::uint64_t turn_ = 0;
+    double k_ = 0.0;
+};
+
+// The two control points and the end of the piece with control length k,
+// whose ends have the cosines and sines t0 and t1.
+void AppendPiece(const Ellipse& e, double k, CosSin t0, CosSin t1, std::vector<PointF>& out)
 {
-    double k = 4.0 / 3.0 * std::tan((to - from) * (std::numbers::pi / 180.0) / 4.0);
     const double c0 = t0.cos, s0 = t0.sin, c1 = t1.cos, s1 = t1.sin;
     double x0 = e.cx + e.a * c0, y0 = e.cy + e.b * s0;
     double x1 = e.cx + e.a * c1, y1 = e.cy + e.b * s1;
@@ -80,18 +123,23 @@ void AppendArcPoints(double x, double y, double w, double h, double startDeg, do
     double from = ParameterAngle(e.a, e.b, startDeg, at);
     bool toKnown = std::fabs(sweep) != 360.0;
     double to = toKnown ? ParameterAngle(e.a, e.b, startDeg + sweep, toAt) : from + sweep;
-    if (sweep == 0.0) {
-        out.push_back(e.At(at));
+    out.push_back(e.At(at));
+    if (sweep == 0.0)
+        return;
+    // Up to 90 degrees the quotient by 90 is at most 1: one piece.
+    const double span = std::fabs(to - from);
+    ControlLength control;
+    if (span <= 90.0 && toKnown) {
+        AppendPiece(e, control(to - from), at, toAt, out);
         return;
     }
-    int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(to - from) / 90.0)));
+    const int pieces = std::max(1, static_cast<int>(std::ceil(span / 90.0)));
     double step = (to - from) / pieces;
-    out.push_back(e.At(at));
     double atDeg = from;
     for (int i = 1; i <= pieces; ++i) {
         double next = i == pieces ? to : from + i * step;
-        const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinDegrees(next);
-        AppendPiece(e, atDeg, next, at, nextAt, out);
+        const CosSin nextAt = i == pieces && toKnown ? toAt : CosSinOf(next);
+        AppendPiece(e, control(next - atDeg), at, nextAt, out);
         atDeg = next;
         at = nextAt;
     }

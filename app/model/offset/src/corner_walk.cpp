@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace offset_detail {
 
 namespace {
@@ -19,18 +23,34 @@ constexpr double kDegreesPerRadian = 180 * 0.31830988619288864;
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Adds the offset of a -> b, unless it is shorter than `shortest` (or,
-// with `strictly`, no longer than it).
-void AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
+// with `strictly`, no longer than it); false when the offset has a
+// coordinate that is not finite.
+bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
              bool strictly)
 {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     const double len = std::hypot(dx, dy);
     if (strictly ? !(len > shortest) : !(len >= shortest))
-        return;
-    const double ox = (side == 0 ? -dy : dy) * d / len, oy = (side == 0 ? dx : -dx) * d / len;
+        return true;
+    const double nx = side == 0 ? -dy : dy, ny = side == 0 ? dx : -dx;
+#if defined(__SSE2__)
+    // Both coordinates at once, each rounded as on its own.
+    const __m128d o = _mm_div_pd(_mm_mul_pd(_mm_set_pd(ny, nx), _mm_set1_pd(d)), _mm_set1_pd(len));
+    const __m128d from = _mm_add_pd(_mm_set_pd(a.y, a.x), o), to = _mm_add_pd(_mm_set_pd(b.y, b.x), o);
+    const __m128 both = _mm_movelh_ps(_mm_cvtpd_ps(from), _mm_cvtpd_ps(to));
+    alignas(16) float ends[4];
+    _mm_store_ps(ends, both);
+    edges.push_back({{{ends[0], ends[1]}, {ends[2], ends[3]}}, b, a});
+    // A float is finite unless its exponent bits are all set.
+    const __m128 exponent = _mm_castsi128_ps(_mm_set1_epi32(0x7f800000));
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_and_ps(both, exponent), exponent)) == 0;
+#else
+    const double ox = nx * d / len, oy = ny * d / len;
     const SegmentF s{{static_cast<float>(a.x + ox), static_cast<float>(a.y + oy)},
                      {static_cast<float>(b.x + ox), static_cast<float>(b.y + oy)}};
     edges.push_back({s, b, a});
+    return Finite(s.start) && Finite(s.end);
+#endif
 }
 
 class Walk {
@@ -41,7 +61,8 @@ public:
     // each finished piece is a copy of just its points. Line points wait in
     // a run that goes into the path in one call, before an arc and at the
     // end; a point equal to the one before it is left out, as adding it
-    // alone would leave it out.
+    // alone would leave it out. A piece of lines alone is made from its run
+    // directly.
     void Start(qm::PointF p)
     {
         piece_.Reset();
@@ -63,6 +84,13 @@ public:
     }
     void Finish()
     {
+        if (piece_.IsEmpty() && piece_.LastStatus() == qm::PathStatus::Ok && !run_.empty()) {
+            qm::Path piece;
+            qm::Path::FromPolyline(std::vector<qm::PointF>(run_.begin(), run_.end()), piece);
+            pieces_.push_back(std::move(piece));
+            run_.clear();
+            return;
+        }
         AddRun();
         pieces_.push_back(piece_);
     }
@@ -167,13 +195,12 @@ std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool 
     std::vector<OffsetEdge> edges;
     const std::size_t n = points.size();
     edges.reserve(n);
+    // An offset that is not finite leaves no edges at all.
     for (std::size_t k = 1; k < n; ++k)
-        AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false);
-    if (closed && n > 0)
-        AddEdge(edges, points[n - 1], points[0], side, distance, kShortestClosing, true);
-    for (const OffsetEdge& e : edges)
-        if (!Finite(e.segment.start) || !Finite(e.segment.end))
+        if (!AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false))
             return {};
+    if (closed && n > 0 && !AddEdge(edges, points[n - 1], points[0], side, distance, kShortestClosing, true))
+        return {};
     return edges;
 }
 

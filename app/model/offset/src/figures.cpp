@@ -1,13 +1,24 @@
 #include "figures_p.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 namespace offset_detail {
 
 namespace {
 
 bool ClosedShape(const qm::FigureSpan& f) { return f.closed && f.count > 2; }
+
+// True when the path has one figure: no point after the first starts one.
+bool OneFigure(std::span<const std::uint8_t> types)
+{
+    const auto starts = std::count_if(types.begin() + 1, types.end(),
+                                      [](std::uint8_t t) { return qm::PointKind(t) == qm::kPointStart; });
+    return starts == 0;
+}
 
 // Each figure of a copy of the path, flattened.
 std::vector<FlatFigure> FiguresOfFlattenedCopy(const qm::Path& path, const std::vector<qm::FigureSpan>& source,
@@ -32,14 +43,16 @@ std::vector<FlatFigure> FiguresOfFlattenedCopy(const qm::Path& path, const std::
 
 std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness)
 {
-    const std::vector<qm::FigureSpan> source = path.Figures();
-    if (source.size() != 1)
-        return source.empty() ? std::vector<FlatFigure>{} : FiguresOfFlattenedCopy(path, source, flatness);
+    const std::span<const std::uint8_t> types = path.Types();
+    if (types.empty())
+        return {};
+    if (!OneFigure(types))
+        return FiguresOfFlattenedCopy(path, path.Figures(), flatness);
     // One figure flattens to one figure: all the points.
     std::vector<FlatFigure> figures(1);
     if (path.FlattenedPoints(flatness, figures.front().points) != qm::PathStatus::Ok)
         return {};
-    figures.front().closed = ClosedShape(source.front());
+    figures.front().closed = ClosedShape({0, types.size(), qm::ClosesFigure(types.back())});
     return figures;
 }
 

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // hypot(dx, dy) < limit, with squared lengths deciding the clear cases.
@@ -22,25 +26,61 @@ public:
         return std::hypot(dx, dy) < limit_;
     }
 
+    // Squared lengths above this are plainly not shorter.
+    double Above() const { return above_; }
+
 private:
     double limit_, below_, above_;
 };
 
-// The first point from 1 on that is near the point before it, short of
-// the last point; n - 1 when there is none.
+// True when point i is near the point before it.
+bool NearStep(const std::vector<qm::PointF>& points, const Shorter& near, std::size_t i)
+{
+    return near(static_cast<double>(points[i].x) - points[i - 1].x, static_cast<double>(points[i].y) - points[i - 1].y);
+}
+
+// The first point from `from` on that is near the point before it, short
+// of the last point; n - 1 when there is none.
+std::size_t FirstNearFrom(const std::vector<qm::PointF>& points, const Shorter& near, std::size_t from)
+{
+    const std::size_t last = points.size() - 1;
+    for (std::size_t i = from; i < last; ++i)
+        if (NearStep(points, near, i))
+            return i;
+    return last;
+}
+
+#if defined(__SSE2__)
+// FirstNearFrom(points, near, 1), two steps at a time: a pair of steps that
+// are not both plainly long is decided step by step.
 std::size_t FirstNear(const std::vector<qm::PointF>& points, const Shorter& near)
 {
     const std::size_t last = points.size() - 1;
-    double x = points[0].x, y = points[0].y;
-    for (std::size_t i = 1; i < last; ++i) {
-        const double nx = points[i].x, ny = points[i].y;
-        if (near(nx - x, ny - y))
+    const float* p = reinterpret_cast<const float*>(points.data());
+    const __m128d above = _mm_set1_pd(near.Above());
+    std::size_t i = 1;
+    for (; i + 1 < last; i += 2) {
+        // Points i - 1 and i, and points i and i + 1, as x pairs and y pairs.
+        const __m128 a = _mm_loadu_ps(p + 2 * (i - 1)), b = _mm_loadu_ps(p + 2 * i);
+        const __m128 as = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 2, 0)), bs = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 2, 0));
+        const __m128d dx = _mm_sub_pd(_mm_cvtps_pd(bs), _mm_cvtps_pd(as));
+        const __m128d dy = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(bs, bs)), _mm_cvtps_pd(_mm_movehl_ps(as, as)));
+        const __m128d d2 = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+        if (_mm_movemask_pd(_mm_cmpgt_pd(d2, above)) == 3)
+            continue;
+        if (NearStep(points, near, i))
             return i;
-        x = nx;
-        y = ny;
+        if (NearStep(points, near, i + 1))
+            return i + 1;
     }
-    return last;
+    return FirstNearFrom(points, near, i);
 }
+#else
+std::size_t FirstNear(const std::vector<qm::PointF>& points, const Shorter& near)
+{
+    return FirstNearFrom(points, near, 1);
+}
+#endif
 
 } // namespace
 

@@ -24,16 +24,6 @@ AxisValues Axis(const SegmentF& s, bool x)
 
 double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
-inline int PositionOnSegment(const SegmentF& s, qm::PointF p)
-{
-    const bool x = XDominant(s);
-    const AxisValues v = Axis(s, x);
-    const double q = x ? p.x : p.y;
-    if ((q - v.t0) * (q - v.t1) <= 0)
-        return 0;
-    return (v.t1 - v.t0) * (q - v.t0) > 0 ? 1 : -1;
-}
-
 } // namespace
 
 LineMeeting IntersectOffsetLines(const SegmentF& a, const SegmentF& b)
@@ -42,26 +32,11 @@ LineMeeting IntersectOffsetLines(const SegmentF& a, const SegmentF& b)
     return offset_detail::IntersectOffsetLines(a, b, denominator);
 }
 
-LineMeeting offset_detail::IntersectOffsetLines(const SegmentF& a, const SegmentF& b, double& denominator)
+int PointPositionOnSegment(const SegmentF& s, qm::PointF p)
 {
-    const double ax = static_cast<double>(a.end.x) - a.start.x, ay = static_cast<double>(a.end.y) - a.start.y;
-    const double bx = static_cast<double>(b.end.x) - b.start.x, by = static_cast<double>(b.end.y) - b.start.y;
-    denominator = Cross(ax, ay, bx, by);
-    LineMeeting m;
-    if (std::fabs(denominator) >= 0.00001) {
-        const double wx = static_cast<double>(b.start.x) - a.start.x, wy = static_cast<double>(b.start.y) - a.start.y;
-        const double t = Cross(wx, wy, bx, by) / denominator;
-        m.point = {static_cast<float>(a.start.x + t * ax), static_cast<float>(a.start.y + t * ay)};
-    } else {
-        m.point = {static_cast<float>((static_cast<double>(a.end.x) + b.start.x) / 2),
-                   static_cast<float>((static_cast<double>(a.end.y) + b.start.y) / 2)};
-    }
-    m.onA = PositionOnSegment(a, m.point);
-    m.onB = PositionOnSegment(b, m.point);
-    return m;
+    return offset_detail::PositionOnSegment(s, static_cast<double>(s.end.x) - s.start.x,
+                                            static_cast<double>(s.end.y) - s.start.y, p);
 }
-
-int PointPositionOnSegment(const SegmentF& s, qm::PointF p) { return PositionOnSegment(s, p); }
 
 bool IsPointOnSegment(const SegmentF& s, double x, double y)
 {

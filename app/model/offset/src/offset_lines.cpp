@@ -1,7 +1,5 @@
 #include "offset_lines_p.h"
 
-#include "offset_geometry_p.h"
-
 #include <cmath>
 
 namespace offset_detail {
@@ -34,12 +32,9 @@ int PositionAlong(const SegmentF& s, Direction u, qm::PointF p)
 
 } // namespace
 
-LineMeeting MeetOffsetLines(const SegmentF& a, const SegmentF& b, const OffsetEdge& edgeA, const OffsetEdge& edgeB)
+LineMeeting MeetNearlyParallel(const SegmentF& a, const SegmentF& b, const OffsetEdge& edgeA, const OffsetEdge& edgeB,
+                               LineMeeting m)
 {
-    double linesCross = 0.0;
-    LineMeeting m = IntersectOffsetLines(a, b, linesCross);
-    if (std::fabs(linesCross) >= 0.00001)
-        return m;
     const double ax = static_cast<double>(a.end.x) - a.start.x, ay = static_cast<double>(a.end.y) - a.start.y;
     const Direction u = SourceDirection(edgeA), w = SourceDirection(edgeB);
     const double cross = u.x * w.y - u.y * w.x;

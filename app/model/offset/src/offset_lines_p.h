@@ -2,8 +2,16 @@
 #pragma once
 
 #include "corner_walk_p.h"
+#include "offset_geometry_p.h"
+
+#include <cmath>
 
 namespace offset_detail {
+
+// MeetOffsetLines for the meeting `m` that IntersectOffsetLines found on a
+// cross product under 0.00001.
+LineMeeting MeetNearlyParallel(const SegmentF& a, const SegmentF& b, const OffsetEdge& edgeA, const OffsetEdge& edgeB,
+                               LineMeeting m);
 
 // IntersectOffsetLines(a, b), unless it takes the lines as parallel only
 // because a segment is too short to show its direction: its test is on the
@@ -16,6 +24,12 @@ namespace offset_detail {
 // fold-back of an outer corner): its corner is read entirely on the source
 // directions. Lines whose directions are parallel within 1e-5, and every
 // other case, stay as found.
-LineMeeting MeetOffsetLines(const SegmentF& a, const SegmentF& b, const OffsetEdge& edgeA, const OffsetEdge& edgeB);
+inline LineMeeting MeetOffsetLines(const SegmentF& a, const SegmentF& b, const OffsetEdge& edgeA,
+                                   const OffsetEdge& edgeB)
+{
+    double linesCross = 0.0;
+    const LineMeeting m = IntersectOffsetLines(a, b, linesCross);
+    return std::fabs(linesCross) >= 0.00001 ? m : MeetNearlyParallel(a, b, edgeA, edgeB, m);
+}
 
 } // namespace offset_detail
