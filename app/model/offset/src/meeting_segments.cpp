@@ -80,6 +80,8 @@ struct Stretch {
 class PairSearch {
     // Stretches of at most this many pairs are tried pair by pair.
     static constexpr int kSmall = 64;
+    // Runs of up to this many segments are searched by counting.
+    static constexpr int kCounted = 32;
 
 public:
     PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs)
@@ -206,22 +208,32 @@ private:
     // Along a run each side's comparison with a fixed box turns at most
     // once, so the segments whose boxes meet `o` form one stretch: those
     // past the turns from false to true and before the turns from true to
-    // false, found by bisection. A short run is taken whole, as its pairs
-    // are tried one by one anyway.
+    // false. On a long run they are found by bisection; on a shorter one by
+    // counting, with no branch to guess, which finds the same turns. A
+    // short run is taken whole, as its pairs are tried one by one anyway.
     Stretch MeetingStretch(const Run& r, const Box& o) const
     {
         if (r.end - r.first <= 4)
             return {&r, r.first, r.end};
         const auto reached = [&](int k) {
             const Box b = SegmentBox(r, k);
-            return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) && (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
+            return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) & (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
         };
         const auto notPassed = [&](int k) {
             const Box b = SegmentBox(r, k);
-            return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) && (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
+            return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) & (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
         };
-        const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
-        return {&r, lo, FirstFailing(lo, r.end, notPassed)};
+        if (r.end - r.first > kCounted) {
+            const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
+            return {&r, lo, FirstFailing(lo, r.end, notPassed)};
+        }
+        int lo = r.first;
+        for (int k = r.first; k < r.end; ++k)
+            lo += !reached(k);
+        int hi = lo;
+        for (int k = lo; k < r.end; ++k)
+            hi += notPassed(k);
+        return {&r, lo, hi};
     }
 
     // The first k in [lo, hi) where `holds` fails; it holds before, fails after.
