@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -45,13 +49,29 @@ bool NodeLess(const FoundNode& a, const FoundNode& b)
 }
 
 // The largest coordinate size; not-a-number is passed over. Taken in float,
-// which holds every coordinate exactly.
+// which holds every coordinate exactly; the largest does not depend on the
+// order, so SSE2 takes four coordinates at a time.
 double Extent(std::span<const std::vector<qm::PointF>> outlines)
 {
     float e = 0.0f;
-    for (const auto& o : outlines)
-        for (qm::PointF p : o)
-            e = std::max(std::max(e, std::fabs(p.x)), std::fabs(p.y));
+    for (const auto& o : outlines) {
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        if (o.size() >= 2) {
+            const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+            __m128 m = _mm_setzero_ps();
+            for (; k + 2 <= o.size(); k += 2) {
+                const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(o.data() + k));
+                m = _mm_max_ps(_mm_and_ps(v, abs), m); // not-a-number leaves m
+            }
+            m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+            m = _mm_max_ps(m, _mm_shuffle_ps(m, m, 1));
+            e = std::max(e, _mm_cvtss_f32(m));
+        }
+#endif
+        for (; k < o.size(); ++k)
+            e = std::max(std::max(e, std::fabs(o[k].x)), std::fabs(o[k].y));
+    }
     return e;
 }
 

@@ -7,10 +7,15 @@
 #include "meeting_segments_p.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace offset_detail {
 
@@ -52,6 +57,82 @@ bool TurnsBack(unsigned sofar, unsigned step)
 {
     const unsigned reversed = ((sofar & (kGrowsX | kGrowsY)) << 1) | ((sofar & (kShrinksX | kShrinksY)) >> 1);
     return (reversed & step) != 0;
+}
+
+// The step of a segment with an end that is not finite.
+constexpr std::uint8_t kNotFinite = 0x80;
+
+// The step of the segment from a to b, its box written to `box`. A float
+// difference keeps the sign of the exact one, and comes within a float
+// rounding of its size: so the steps' directions are exact, and every
+// segment spanning at most two margins on both axes counts as short.
+std::uint8_t SegmentStep(qm::PointF a, qm::PointF b, double margin, float shortStep, Box& box)
+{
+    if (!Finite(a) || !Finite(b))
+        return kNotFinite;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin};
+    const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
+    return static_cast<std::uint8_t>(Direction(dx) | Direction(dy) << 2 | isShort << 4);
+}
+
+#if defined(__SSE2__)
+// The step for bits 0 and 1 (x and y) of: a difference above zero, below
+// zero, and at most the short step in size; bits 2 and 3, then 4 and 5.
+constexpr auto kStepOfSigns = [] {
+    std::array<std::uint8_t, 64> steps{};
+    for (unsigned i = 0; i < 64; ++i) {
+        const unsigned grows = i & 3, shrinks = i >> 2 & 3, small = i >> 4;
+        steps[i] = static_cast<std::uint8_t>((grows & 1 ? kGrowsX : 0) | (shrinks & 1 ? kShrinksX : 0) |
+                                             (grows & 2 ? kGrowsY : 0) | (shrinks & 2 ? kShrinksY : 0) |
+                                             (small == 3 ? kShort : 0));
+    }
+    return steps;
+}();
+
+// SegmentStep for segments k and k + 1 at once, lane by lane: false when a
+// point is not finite. Minimum and maximum take their operands as std::min
+// and std::max do; between finite ends, a difference is above zero where
+// its sign bit is clear and it is not zero.
+bool SegmentStepPair(const qm::PointF* pts, double margin, float shortStep, Box* boxes, std::uint8_t* steps)
+{
+    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(pts));
+    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(pts + 1));
+    const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+    const __m128 finite = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(a, abs), largest), _mm_cmple_ps(_mm_and_ps(b, abs), largest));
+    if (_mm_movemask_ps(finite) != 0xf)
+        return false;
+    const __m128 lo = _mm_min_ps(b, a), hi = _mm_max_ps(b, a);
+    const __m128d m = _mm_set1_pd(margin);
+    _mm_storeu_pd(&boxes[0].x0, _mm_cvtps_pd(lo));
+    _mm_storeu_pd(&boxes[0].x1, _mm_add_pd(_mm_cvtps_pd(hi), m));
+    _mm_storeu_pd(&boxes[1].x0, _mm_cvtps_pd(_mm_movehl_ps(lo, lo)));
+    _mm_storeu_pd(&boxes[1].x1, _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), m));
+    const __m128 d = _mm_sub_ps(b, a);
+    const unsigned grows = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(d, _mm_setzero_ps())));
+    const unsigned shrinks = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d, _mm_setzero_ps())));
+    const unsigned small = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(_mm_and_ps(d, abs), _mm_set1_ps(shortStep))));
+    steps[0] = kStepOfSigns[(grows & 3) | (shrinks & 3) << 2 | (small & 3) << 4];
+    steps[1] = kStepOfSigns[grows >> 2 | (shrinks >> 2) << 2 | (small >> 2) << 4];
+    return true;
+}
+#endif
+
+// The steps and boxes of the `count` segments of the polyline `pts`.
+void FillSteps(const qm::PointF* pts, int count, double margin, Box* boxes, std::uint8_t* steps)
+{
+    const float shortStep = static_cast<float>(3 * margin);
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 2 <= count; k += 2)
+        if (!SegmentStepPair(pts + k, margin, shortStep, boxes + k, steps + k)) {
+            steps[k] = SegmentStep(pts[k], pts[k + 1], margin, shortStep, boxes[k]);
+            steps[k + 1] = SegmentStep(pts[k + 1], pts[k + 2], margin, shortStep, boxes[k + 1]);
+        }
+#endif
+    for (; k < count; ++k)
+        steps[k] = SegmentStep(pts[k], pts[k + 1], margin, shortStep, boxes[k]);
 }
 
 // Segments [first, end) of one outline, whose segment k's box is at
@@ -111,35 +192,23 @@ private:
 
     // Fills in the outline's segment boxes and cuts it into runs, each as
     // long as it goes: a run ends where a step turns back or an end is not
-    // finite. A float difference keeps the sign of the exact one, and comes
-    // within a float rounding of its size: so the steps' directions are
-    // exact, and every segment spanning at most two margins on both axes
-    // counts as short.
+    // finite.
     void AddRuns(int o, int base)
     {
-        const qm::PointF* pts = outlines_[o].data();
         const int count = Segments(o);
-        Box* boxes = boxes_.get() + base;
-        const double margin = margin_;
-        const float shortStep = static_cast<float>(3 * margin);
+        if (steps_.size() < static_cast<std::size_t>(count))
+            steps_.resize(static_cast<std::size_t>(count));
+        FillSteps(outlines_[o].data(), count, margin_, boxes_.get() + base, steps_.data());
         int first = 0;
         unsigned sofar = 0;
-        bool finite = count > 0 && Finite(pts[0]);
         for (int k = 0; k < count; ++k) {
-            const qm::PointF a = pts[k], b = pts[k + 1];
-            const bool bothFinite = finite & Finite(b);
-            finite = Finite(b);
-            if (!bothFinite) {
+            const unsigned step = steps_[k];
+            if (step == kNotFinite) {
                 AddRun(o, base, first, k, sofar);
                 first = k + 1;
                 sofar = 0;
                 continue;
             }
-            const float dx = b.x - a.x, dy = b.y - a.y;
-            boxes[k] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin,
-                        std::max(a.y, b.y) + margin};
-            const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
-            const unsigned step = Direction(dx) | Direction(dy) << 2 | isShort << 4;
             if (TurnsBack(sofar, step)) {
                 AddRun(o, base, first, k, sofar);
                 first = k;
@@ -321,6 +390,7 @@ private:
     std::vector<SegmentPair>& pairs_;
     std::unique_ptr<Box[]> boxes_; // of every segment, outline by outline
     std::vector<Run> runs_;
+    std::vector<std::uint8_t> steps_; // of one outline's segments
 };
 
 } // namespace

@@ -94,6 +94,22 @@ Points RandomWander(std::mt19937& rng, int steps, double margin)
     return p;
 }
 
+// Arcs of many small steps: runs long enough to be bisected, beside ones
+// short enough to be counted.
+Points RandomArc(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const int steps = 10 + static_cast<int>(rng() % 150);
+    const double r = 1 + 9 * unit(rng), from = 6.283185307179586 * unit(rng), sweep = 1 + 5 * unit(rng);
+    const float cx = 4 * unit(rng), cy = 4 * unit(rng);
+    Points p;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = from + sweep * i / steps;
+        p.push_back({cx + static_cast<float>(r * std::cos(a)), cy + static_cast<float>(r * std::sin(a))});
+    }
+    return p;
+}
+
 TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
 {
     std::mt19937 rng(Seed() + 2);
@@ -107,7 +123,8 @@ TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
         const int count = 1 + static_cast<int>(rng() % 4);
         for (int k = 0; k < count; ++k) {
             const int steps = static_cast<int>(rng() % 80);
-            outlines.push_back(round % 3 == 0   ? RandomLatticeWalk(rng, steps)
+            outlines.push_back(round % 5 == 4   ? RandomArc(rng)
+                               : round % 3 == 0 ? RandomLatticeWalk(rng, steps)
                                : round % 3 == 1 ? RandomWander(rng, steps, margin)
                                                 : RandomStar(rng, 3 + steps, 0, 0));
         }
