@@ -59,11 +59,21 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
 #if defined(__SSE2__)
         if (o.size() >= 2) {
             const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-            __m128 m = _mm_setzero_ps();
-            for (; k + 2 <= o.size(); k += 2) {
-                const __m128 v = _mm_loadu_ps(reinterpret_cast<const float*>(o.data() + k));
-                m = _mm_max_ps(_mm_and_ps(v, abs), m); // not-a-number leaves m
+            const auto load = [&](std::size_t i) {
+                return _mm_and_ps(_mm_loadu_ps(reinterpret_cast<const float*>(o.data() + i)), abs);
+            };
+            // Four maxima side by side, so that each waits on its own only;
+            // not-a-number leaves a maximum as it was.
+            __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
+            for (; k + 8 <= o.size(); k += 8) {
+                m0 = _mm_max_ps(load(k), m0);
+                m1 = _mm_max_ps(load(k + 2), m1);
+                m2 = _mm_max_ps(load(k + 4), m2);
+                m3 = _mm_max_ps(load(k + 6), m3);
             }
+            for (; k + 2 <= o.size(); k += 2)
+                m0 = _mm_max_ps(load(k), m0);
+            __m128 m = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
             m = _mm_max_ps(m, _mm_movehl_ps(m, m));
             m = _mm_max_ps(m, _mm_shuffle_ps(m, m, 1));
             e = std::max(e, _mm_cvtss_f32(m));
@@ -83,6 +93,7 @@ public:
     {
         std::vector<offset_detail::SegmentPair> pairs;
         offset_detail::AppendMeetingSegments(outlines_, 1e-6 * (1.0 + Extent(outlines_)), pairs);
+        found_.reserve(2 * pairs.size());
         for (const offset_detail::SegmentPair& p : pairs)
             TestPair(p.first, p.second);
         std::sort(found_.begin(), found_.end(), NodeLess);

@@ -26,10 +26,16 @@ struct Box {
 };
 
 // All four sides are compared, with no early way out that the processor
-// would have to guess.
+// would have to guess; with SSE2, x and y side by side.
 bool Meet(const Box& a, const Box& b)
 {
+#if defined(__SSE2__)
+    const __m128d ends = _mm_cmple_pd(_mm_loadu_pd(&a.x0), _mm_loadu_pd(&b.x1));
+    const __m128d starts = _mm_cmple_pd(_mm_loadu_pd(&b.x0), _mm_loadu_pd(&a.x1));
+    return _mm_movemask_pd(_mm_and_pd(ends, starts)) == 3;
+#else
     return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
+#endif
 }
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -176,6 +182,10 @@ public:
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
             count += static_cast<std::size_t>(Segments(o));
         boxes_ = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
+        // Room for the runs of outlines that turn every few segments, and
+        // for the pairs of a few crossings each.
+        runs_.reserve(count / 4 + outlines_.size() + 8);
+        pairs_.reserve(pairs_.size() + runs_.capacity());
         int base = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
             AddRuns(o, base);
