@@ -3,6 +3,7 @@
 // sorted them, equal ones in the order those loops find them.
 #include "offset/crossings.h"
 #include "offset/offset_geometry.h"
+#include "crossing_scratch_p.h"
 #include "meeting_segments_p.h"
 
 #include <algorithm>
@@ -24,14 +25,7 @@ bool Near(qm::PointF p, qm::PointF q)
 
 using offset_detail::SegmentRef;
 
-// A node with what orders it: its parameter along its segment, then the
-// pair that found it in the order of the loops (outline F, outline G with F
-// itself first, F's segment, G's segment), then F's node before G's.
-struct FoundNode {
-    CrossingNode node;
-    double parameter;
-    std::tuple<int, int, int, int, int> found;
-};
+using offset_detail::FoundNode;
 
 bool ParameterLess(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
 
@@ -87,12 +81,17 @@ double Extent(std::span<const std::vector<qm::PointF>> outlines)
 
 class CrossingSearch {
 public:
-    CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side) : outlines_(outlines), side_(side) {}
+    CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side, CrossingScratch::Buffers& room)
+        : outlines_(outlines), side_(side), room_(room), found_(room.found)
+    {
+        found_.clear();
+    }
 
     std::vector<CrossingNode> Run()
     {
-        std::vector<offset_detail::SegmentPair> pairs;
-        offset_detail::AppendMeetingSegments(outlines_, 1e-6 * (1.0 + Extent(outlines_)), pairs);
+        std::vector<offset_detail::SegmentPair>& pairs = room_.pairs;
+        pairs.clear();
+        offset_detail::AppendMeetingSegments(outlines_, 1e-6 * (1.0 + Extent(outlines_)), pairs, room_.pairRoom);
         found_.reserve(2 * pairs.size());
         for (const offset_detail::SegmentPair& p : pairs)
             TestPair(p.first, p.second);
@@ -130,12 +129,23 @@ private:
 
     std::span<const std::vector<qm::PointF>> outlines_;
     int side_;
-    std::vector<FoundNode> found_;
+    CrossingScratch::Buffers& room_;
+    std::vector<FoundNode>& found_;
 };
 
 } // namespace
 
+CrossingScratch::CrossingScratch() : buffers_(std::make_unique<Buffers>()) {}
+CrossingScratch::~CrossingScratch() = default;
+
+std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side,
+                                            CrossingScratch& scratch)
+{
+    return CrossingSearch(outlines, side, scratch.Get()).Run();
+}
+
 std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side)
 {
-    return CrossingSearch(outlines, side).Run();
+    CrossingScratch scratch;
+    return FindCrossingNodes(outlines, side, scratch);
 }

@@ -164,6 +164,20 @@ struct Stretch {
     int Segment(int t) const { return run->dx >= 0 ? lo + t : hi - 1 - t; }
 };
 
+} // namespace
+
+struct PairSearchRoom::Buffers {
+    std::unique_ptr<Box[]> boxes; // of every segment, outline by outline
+    std::size_t boxCount = 0;
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> steps; // of one outline's segments
+};
+
+PairSearchRoom::PairSearchRoom() : buffers_(std::make_unique<Buffers>()) {}
+PairSearchRoom::~PairSearchRoom() = default;
+
+namespace {
+
 class PairSearch {
     // Stretches of at most this many pairs are tried pair by pair.
     static constexpr int kSmall = 64;
@@ -171,9 +185,11 @@ class PairSearch {
     static constexpr int kCounted = 32;
 
 public:
-    PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs)
-        : outlines_(outlines), margin_(margin), pairs_(pairs)
+    PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs,
+               PairSearchRoom::Buffers& room)
+        : outlines_(outlines), margin_(margin), pairs_(pairs), room_(room), runs_(room.runs), steps_(room.steps)
     {
+        runs_.clear();
     }
 
     void Find()
@@ -181,7 +197,11 @@ public:
         std::size_t count = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
             count += static_cast<std::size_t>(Segments(o));
-        boxes_ = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
+        if (room_.boxCount < count) {
+            room_.boxes = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
+            room_.boxCount = count;
+        }
+        boxes_ = room_.boxes.get();
         // Room for the runs of outlines that turn every few segments, and
         // for the pairs of a few crossings each.
         runs_.reserve(count / 4 + outlines_.size() + 8);
@@ -208,7 +228,7 @@ private:
         const int count = Segments(o);
         if (steps_.size() < static_cast<std::size_t>(count))
             steps_.resize(static_cast<std::size_t>(count));
-        FillSteps(outlines_[o].data(), count, margin_, boxes_.get() + base, steps_.data());
+        FillSteps(outlines_[o].data(), count, margin_, boxes_ + base, steps_.data());
         int first = 0;
         unsigned sofar = 0;
         for (int k = 0; k < count; ++k) {
@@ -398,17 +418,25 @@ private:
     std::span<const std::vector<qm::PointF>> outlines_;
     double margin_;
     std::vector<SegmentPair>& pairs_;
-    std::unique_ptr<Box[]> boxes_; // of every segment, outline by outline
-    std::vector<Run> runs_;
-    std::vector<std::uint8_t> steps_; // of one outline's segments
+    PairSearchRoom::Buffers& room_;
+    Box* boxes_ = nullptr; // of every segment, outline by outline
+    std::vector<Run>& runs_;
+    std::vector<std::uint8_t>& steps_; // of one outline's segments
 };
 
 } // namespace
 
 void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
+                           std::vector<SegmentPair>& pairs, PairSearchRoom& room)
+{
+    PairSearch(outlines, margin, pairs, room.Get()).Find();
+}
+
+void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
                            std::vector<SegmentPair>& pairs)
 {
-    PairSearch(outlines, margin, pairs).Find();
+    PairSearchRoom room;
+    AppendMeetingSegments(outlines, margin, pairs, room);
 }
 
 } // namespace offset_detail

@@ -58,6 +58,7 @@ Points RandomLatticeWalk(std::mt19937& rng, int steps)
 TEST(OffsetIndexedSearch, CrossingNodesMatchThePlainLoops)
 {
     std::mt19937 rng(Seed());
+    CrossingScratch scratch; // used again by every round, whatever the sizes before
     for (int round = 0; round < 300; ++round) {
         std::vector<Points> outlines;
         const int count = 1 + static_cast<int>(rng() % 4);
@@ -69,6 +70,7 @@ TEST(OffsetIndexedSearch, CrossingNodesMatchThePlainLoops)
             const std::vector<CrossingNode> fast = FindCrossingNodes(outlines, side);
             const std::vector<CrossingNode> plain = offset_test::PlainCrossingNodes(outlines, side);
             ASSERT_EQ(fast, plain) << "round " << round << " side " << side;
+            ASSERT_EQ(FindCrossingNodes(outlines, side, scratch), plain) << "round " << round << " side " << side;
         }
     }
 }
@@ -222,3 +224,49 @@ TEST(OffsetNearDuplicates, EverySecondPointOfARunStays)
 }
 
 } // namespace
+
+namespace {
+
+// The points of each shape, in order.
+std::vector<Points> ShapePoints(const std::vector<CShape*>& shapes)
+{
+    std::vector<Points> out;
+    for (const CShape* s : shapes)
+        out.emplace_back(s->GetPath().Points().begin(), s->GetPath().Points().end());
+    return out;
+}
+
+std::vector<CShape*> StarShapes(std::mt19937& rng, int count, int points)
+{
+    std::vector<CShape*> shapes;
+    for (int k = 0; k < count; ++k) {
+        qm::Path path;
+        qm::Path::FromPolyline(RandomStar(rng, points, static_cast<float>(k * 7), 0), path);
+        shapes.push_back(new CShape(std::move(path)));
+    }
+    return shapes;
+}
+
+} // namespace
+
+TEST(OffsetIndexedSearch, SplitWithKeptScratchMatchesAFreshSplit)
+{
+    std::mt19937 rng(Seed() + 5);
+    CrossingScratch scratch;
+    for (int round = 0; round < 60; ++round) {
+        // Large and small calls in turn: room left from a larger call must
+        // not reach a smaller one.
+        const int count = round % 2 == 0 ? 6 : 1 + round % 3;
+        const int points = round % 2 == 0 ? 80 : 5 + round % 11;
+        const std::uint32_t state = static_cast<std::uint32_t>(rng());
+        std::mt19937 a(state), b(state);
+        std::vector<CShape*> fresh = StarShapes(a, count, points), kept = StarShapes(b, count, points);
+        SplitAtCrossings(fresh, round % 2);
+        SplitAtCrossings(kept, round % 2, scratch);
+        EXPECT_EQ(ShapePoints(kept), ShapePoints(fresh)) << "round " << round;
+        for (CShape* s : fresh)
+            delete s;
+        for (CShape* s : kept)
+            delete s;
+    }
+}
