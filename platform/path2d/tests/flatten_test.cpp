@@ -211,6 +211,9 @@ TEST(PathFlatten, FlattenedPointsAgreeWithPlainFlattening)
             std::vector<PointF> out(round % 3 == 0 ? 4000 : 0); // room to write in place, or none
             ASSERT_EQ(p.FlattenedPoints(f, out), PathStatus::Ok);
             ASSERT_EQ(out, PlainFlattenedPoints(p, f)) << "round " << round << " flatness " << f;
+            Path flat = p;
+            ASSERT_EQ(flat.Flatten(f), PathStatus::Ok);
+            ASSERT_EQ(PointsOf(flat), out) << "round " << round << " flatness " << f;
         }
     }
     // Pieces at the cap, and an exact square root (at 0.5, 3 pieces) in
