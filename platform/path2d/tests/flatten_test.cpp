@@ -145,6 +145,94 @@ TEST(PathFlatten, FlattenedPointsAreThoseFlattenLeaves)
     EXPECT_TRUE(empty.empty());
 }
 
+// The flattening written out plainly: pieces per cubic from the larger
+// second difference, points by Horner's rule at i / n.
+std::vector<PointF> PlainFlattenedPoints(const Path& path, double flatness)
+{
+    const auto pts = path.Points();
+    const auto types = path.Types();
+    std::vector<PointF> out;
+    for (std::size_t i = 0; i < pts.size();) {
+        if (PointKind(types[i]) != kPointBezier || i + 2 >= pts.size()) {
+            out.push_back(pts[i++]);
+            continue;
+        }
+        const PointF p0 = pts[i - 1], p1 = pts[i], p2 = pts[i + 1], p3 = pts[i + 2];
+        const double ux = double(p0.x) - 2.0 * p1.x + p2.x, uy = double(p0.y) - 2.0 * p1.y + p2.y;
+        const double vx = double(p1.x) - 2.0 * p2.x + p3.x, vy = double(p1.y) - 2.0 * p2.y + p3.y;
+        const double m = std::sqrt(std::max(ux * ux + uy * uy, vx * vx + vy * vy));
+        const double c = std::ceil(std::sqrt(0.75 * m / flatness));
+        const int n = !(c >= 1.0) ? 1 : c >= 65536 ? 65536 : static_cast<int>(c);
+        const double bx = 3.0 * (double(p1.x) - p0.x), by = 3.0 * (double(p1.y) - p0.y);
+        const double cx = 3.0 * (double(p2.x) - p1.x) - bx, cy = 3.0 * (double(p2.y) - p1.y) - by;
+        const double dx = double(p3.x) - p0.x - bx - cx, dy = double(p3.y) - p0.y - by - cy;
+        for (int k = 1; k < n; ++k) {
+            const double t = k * (1.0 / n);
+            out.push_back({static_cast<float>(((dx * t + cx) * t + bx) * t + p0.x),
+                           static_cast<float>(((dy * t + cy) * t + by) * t + p0.y)});
+        }
+        out.push_back(p3);
+        i += 3;
+    }
+    return out;
+}
+
+TEST(PathFlatten, FlattenedPointsAgreeWithPlainFlattening)
+{
+    const std::uint64_t seed = qm::test::RandomSeed(2417);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::uniform_real_distribution<float> coord(-20.0f, 20.0f);
+    std::uniform_int_distribution<int> kind(0, 3);
+    for (int round = 0; round < 200; ++round) {
+        // Runs of lines and cubics, long enough to cross the 16-point
+        // blocks of the search and the cubics kept in place; some cubics
+        // are flat, some tiny, some huge.
+        Path p;
+        PointF last{coord(rng), coord(rng)};
+        const int steps = 1 + round % 90;
+        for (int s = 0; s < steps; ++s) {
+            const int k = kind(rng);
+            const float scale = k == 3 ? 1e-4f : (round % 17 == 0 ? 4e4f : 1.0f);
+            const auto next = [&] { return PointF{last.x + scale * coord(rng), last.y + scale * coord(rng)}; };
+            if (k == 0) {
+                const PointF q = next();
+                p.AddLine(last.x, last.y, q.x, q.y);
+                last = q;
+            } else {
+                const PointF c1 = k == 2 ? last : next(), c2 = next(), end = next();
+                p.AddBezier(last, c1, c2, end);
+                last = end;
+            }
+            if (s % 23 == 22)
+                p.CloseFigure();
+        }
+        for (float f : {0.5f, 0.01f, 0.001f}) {
+            std::vector<PointF> out(round % 3 == 0 ? 4000 : 0); // room to write in place, or none
+            ASSERT_EQ(p.FlattenedPoints(f, out), PathStatus::Ok);
+            ASSERT_EQ(out, PlainFlattenedPoints(p, f)) << "round " << round << " flatness " << f;
+            Path flat = p;
+            ASSERT_EQ(flat.Flatten(f), PathStatus::Ok);
+            ASSERT_EQ(PointsOf(flat), out) << "round " << round << " flatness " << f;
+        }
+    }
+    // Pieces at the cap, and an exact square root (at 0.5, 3 pieces) in
+    // either place of a pair of cubics.
+    Path edges;
+    edges.AddBezier({0, 0}, {0, 0}, {6, 0}, {12, 0});
+    edges.AddBezier({12, 0}, {12, 1e7f}, {1e7f, 1e7f}, {1e7f, 0});
+    edges.AddBezier({1e7f, 0}, {1e7f, -1}, {1e7f, -1}, {1e7f, -2});
+    edges.AddBezier({1e7f, -2}, {1e7f, -2}, {1e7f + 6, -2}, {1e7f + 12, -2});
+    for (float f : {0.5f, 0.001f}) {
+        std::vector<PointF> out;
+        ASSERT_EQ(edges.FlattenedPoints(f, out), PathStatus::Ok);
+        EXPECT_EQ(out, PlainFlattenedPoints(edges, f)) << f;
+        if (f < 0.01f) {
+            EXPECT_GT(out.size(), 65536u);
+        }
+    }
+}
+
 TEST(PathFlatten, CurveOfThreeChordsIsFlattened)
 {
     // Three chords give as many points as the Bezier had: still no curve

@@ -12,7 +12,7 @@ bool Coincide(qm::PointF a, qm::PointF b, float tolerance)
 }
 
 // True when a node lies at a pair of coincident points of its outline.
-bool NodeAtCoincidentPair(const std::vector<std::vector<qm::PointF>>& outlines, const CrossingNode& n, float tolerance)
+bool NodeAtCoincidentPair(std::span<const std::vector<qm::PointF>> outlines, const CrossingNode& n, float tolerance)
 {
     const std::vector<qm::PointF>& o = outlines[n.outline];
     // The node's segment runs from point k to k + 1; a pair at either end.
@@ -50,8 +50,8 @@ void RemoveCoincidentPoints(std::vector<qm::PointF>& points, float tolerance)
     points.resize(kept);
 }
 
-void SettleTouchingCrossings(std::vector<std::vector<qm::PointF>>& outlines, std::vector<CrossingNode>& nodes, int side,
-                             float tolerance)
+void SettleTouchingCrossings(std::span<std::vector<qm::PointF>> outlines, std::vector<CrossingNode>& nodes, int side,
+                             float tolerance, CrossingScratch& scratch)
 {
     bool touching = false;
     for (const CrossingNode& n : nodes)
@@ -61,7 +61,7 @@ void SettleTouchingCrossings(std::vector<std::vector<qm::PointF>>& outlines, std
     for (std::vector<qm::PointF>& o : outlines)
         if (HasCoincidentPair(o, tolerance))
             RemoveCoincidentPoints(o, tolerance);
-    nodes = FindCrossingNodes(outlines, side);
+    nodes = FindCrossingNodes(outlines, side, scratch);
 }
 
 } // namespace offset_detail

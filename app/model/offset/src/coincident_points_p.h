@@ -19,7 +19,7 @@ void RemoveCoincidentPoints(std::vector<qm::PointF>& points, float tolerance);
 // rounding noise: it can cut a good outline open. When a node lies at such
 // a pair, the outlines that have one lose their coincident points and the
 // nodes are found again. Outlines without a node there stay as they are.
-void SettleTouchingCrossings(std::vector<std::vector<qm::PointF>>& outlines, std::vector<CrossingNode>& nodes, int side,
-                             float tolerance);
+void SettleTouchingCrossings(std::span<std::vector<qm::PointF>> outlines, std::vector<CrossingNode>& nodes, int side,
+                             float tolerance, CrossingScratch& scratch);
 
 } // namespace offset_detail

@@ -3,11 +3,16 @@
 // sorted them, equal ones in the order those loops find them.
 #include "offset/crossings.h"
 #include "offset/offset_geometry.h"
+#include "crossing_scratch_p.h"
 #include "meeting_segments_p.h"
 
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,14 +25,7 @@ bool Near(qm::PointF p, qm::PointF q)
 
 using offset_detail::SegmentRef;
 
-// A node with what orders it: its parameter along its segment, then the
-// pair that found it in the order of the loops (outline F, outline G with F
-// itself first, F's segment, G's segment), then F's node before G's.
-struct FoundNode {
-    CrossingNode node;
-    double parameter;
-    std::tuple<int, int, int, int, int> found;
-};
+using offset_detail::FoundNode;
 
 bool ParameterLess(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
 
@@ -45,24 +43,56 @@ bool NodeLess(const FoundNode& a, const FoundNode& b)
 }
 
 // The largest coordinate size; not-a-number is passed over. Taken in float,
-// which holds every coordinate exactly.
+// which holds every coordinate exactly; the largest does not depend on the
+// order, so SSE2 takes four coordinates at a time.
 double Extent(std::span<const std::vector<qm::PointF>> outlines)
 {
     float e = 0.0f;
-    for (const auto& o : outlines)
-        for (qm::PointF p : o)
-            e = std::max(std::max(e, std::fabs(p.x)), std::fabs(p.y));
+    for (const auto& o : outlines) {
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        if (o.size() >= 2) {
+            const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+            const auto load = [&](std::size_t i) {
+                return _mm_and_ps(_mm_loadu_ps(reinterpret_cast<const float*>(o.data() + i)), abs);
+            };
+            // Four maxima side by side, so that each waits on its own only;
+            // not-a-number leaves a maximum as it was.
+            __m128 m0 = _mm_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
+            for (; k + 8 <= o.size(); k += 8) {
+                m0 = _mm_max_ps(load(k), m0);
+                m1 = _mm_max_ps(load(k + 2), m1);
+                m2 = _mm_max_ps(load(k + 4), m2);
+                m3 = _mm_max_ps(load(k + 6), m3);
+            }
+            for (; k + 2 <= o.size(); k += 2)
+                m0 = _mm_max_ps(load(k), m0);
+            __m128 m = _mm_max_ps(_mm_max_ps(m0, m1), _mm_max_ps(m2, m3));
+            m = _mm_max_ps(m, _mm_movehl_ps(m, m));
+            m = _mm_max_ps(m, _mm_shuffle_ps(m, m, 1));
+            e = std::max(e, _mm_cvtss_f32(m));
+        }
+#endif
+        for (; k < o.size(); ++k)
+            e = std::max(std::max(e, std::fabs(o[k].x)), std::fabs(o[k].y));
+    }
     return e;
 }
 
 class CrossingSearch {
 public:
-    CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side) : outlines_(outlines), side_(side) {}
+    CrossingSearch(std::span<const std::vector<qm::PointF>> outlines, int side, CrossingScratch::Buffers& room)
+        : outlines_(outlines), side_(side), room_(room), found_(room.found)
+    {
+        found_.clear();
+    }
 
     std::vector<CrossingNode> Run()
     {
-        std::vector<offset_detail::SegmentPair> pairs;
-        offset_detail::AppendMeetingSegments(outlines_, 1e-6 * (1.0 + Extent(outlines_)), pairs);
+        std::vector<offset_detail::SegmentPair>& pairs = room_.pairs;
+        pairs.clear();
+        offset_detail::AppendMeetingSegments(outlines_, 1e-6 * (1.0 + Extent(outlines_)), pairs, room_.pairRoom);
+        found_.reserve(2 * pairs.size());
         for (const offset_detail::SegmentPair& p : pairs)
             TestPair(p.first, p.second);
         std::sort(found_.begin(), found_.end(), NodeLess);
@@ -99,12 +129,23 @@ private:
 
     std::span<const std::vector<qm::PointF>> outlines_;
     int side_;
-    std::vector<FoundNode> found_;
+    CrossingScratch::Buffers& room_;
+    std::vector<FoundNode>& found_;
 };
 
 } // namespace
 
+CrossingScratch::CrossingScratch() : buffers_(std::make_unique<Buffers>()) {}
+CrossingScratch::~CrossingScratch() = default;
+
+std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side,
+                                            CrossingScratch& scratch)
+{
+    return CrossingSearch(outlines, side, scratch.Get()).Run();
+}
+
 std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side)
 {
-    return CrossingSearch(outlines, side).Run();
+    CrossingScratch scratch;
+    return FindCrossingNodes(outlines, side, scratch);
 }

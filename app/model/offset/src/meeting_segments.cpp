@@ -7,10 +7,15 @@
 #include "meeting_segments_p.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace offset_detail {
 
@@ -21,10 +26,16 @@ struct Box {
 };
 
 // All four sides are compared, with no early way out that the processor
-// would have to guess.
+// would have to guess; with SSE2, x and y side by side.
 bool Meet(const Box& a, const Box& b)
 {
+#if defined(__SSE2__)
+    const __m128d ends = _mm_cmple_pd(_mm_loadu_pd(&a.x0), _mm_loadu_pd(&b.x1));
+    const __m128d starts = _mm_cmple_pd(_mm_loadu_pd(&b.x0), _mm_loadu_pd(&a.x1));
+    return _mm_movemask_pd(_mm_and_pd(ends, starts)) == 3;
+#else
     return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
+#endif
 }
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -54,6 +65,82 @@ bool TurnsBack(unsigned sofar, unsigned step)
     return (reversed & step) != 0;
 }
 
+// The step of a segment with an end that is not finite.
+constexpr std::uint8_t kNotFinite = 0x80;
+
+// The step of the segment from a to b, its box written to `box`. A float
+// difference keeps the sign of the exact one, and comes within a float
+// rounding of its size: so the steps' directions are exact, and every
+// segment spanning at most two margins on both axes counts as short.
+std::uint8_t SegmentStep(qm::PointF a, qm::PointF b, double margin, float shortStep, Box& box)
+{
+    if (!Finite(a) || !Finite(b))
+        return kNotFinite;
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin};
+    const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
+    return static_cast<std::uint8_t>(Direction(dx) | Direction(dy) << 2 | isShort << 4);
+}
+
+#if defined(__SSE2__)
+// The step for bits 0 and 1 (x and y) of: a difference above zero, below
+// zero, and at most the short step in size; bits 2 and 3, then 4 and 5.
+constexpr auto kStepOfSigns = [] {
+    std::array<std::uint8_t, 64> steps{};
+    for (unsigned i = 0; i < 64; ++i) {
+        const unsigned grows = i & 3, shrinks = i >> 2 & 3, small = i >> 4;
+        steps[i] = static_cast<std::uint8_t>((grows & 1 ? kGrowsX : 0) | (shrinks & 1 ? kShrinksX : 0) |
+                                             (grows & 2 ? kGrowsY : 0) | (shrinks & 2 ? kShrinksY : 0) |
+                                             (small == 3 ? kShort : 0));
+    }
+    return steps;
+}();
+
+// SegmentStep for segments k and k + 1 at once, lane by lane: false when a
+// point is not finite. Minimum and maximum take their operands as std::min
+// and std::max do; between finite ends, a difference is above zero where
+// its sign bit is clear and it is not zero.
+bool SegmentStepPair(const qm::PointF* pts, double margin, float shortStep, Box* boxes, std::uint8_t* steps)
+{
+    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(pts));
+    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(pts + 1));
+    const __m128 abs = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+    const __m128 finite = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(a, abs), largest), _mm_cmple_ps(_mm_and_ps(b, abs), largest));
+    if (_mm_movemask_ps(finite) != 0xf)
+        return false;
+    const __m128 lo = _mm_min_ps(b, a), hi = _mm_max_ps(b, a);
+    const __m128d m = _mm_set1_pd(margin);
+    _mm_storeu_pd(&boxes[0].x0, _mm_cvtps_pd(lo));
+    _mm_storeu_pd(&boxes[0].x1, _mm_add_pd(_mm_cvtps_pd(hi), m));
+    _mm_storeu_pd(&boxes[1].x0, _mm_cvtps_pd(_mm_movehl_ps(lo, lo)));
+    _mm_storeu_pd(&boxes[1].x1, _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), m));
+    const __m128 d = _mm_sub_ps(b, a);
+    const unsigned grows = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(d, _mm_setzero_ps())));
+    const unsigned shrinks = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d, _mm_setzero_ps())));
+    const unsigned small = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(_mm_and_ps(d, abs), _mm_set1_ps(shortStep))));
+    steps[0] = kStepOfSigns[(grows & 3) | (shrinks & 3) << 2 | (small & 3) << 4];
+    steps[1] = kStepOfSigns[grows >> 2 | (shrinks >> 2) << 2 | (small >> 2) << 4];
+    return true;
+}
+#endif
+
+// The steps and boxes of the `count` segments of the polyline `pts`.
+void FillSteps(const qm::PointF* pts, int count, double margin, Box* boxes, std::uint8_t* steps)
+{
+    const float shortStep = static_cast<float>(3 * margin);
+    int k = 0;
+#if defined(__SSE2__)
+    for (; k + 2 <= count; k += 2)
+        if (!SegmentStepPair(pts + k, margin, shortStep, boxes + k, steps + k)) {
+            steps[k] = SegmentStep(pts[k], pts[k + 1], margin, shortStep, boxes[k]);
+            steps[k + 1] = SegmentStep(pts[k + 1], pts[k + 2], margin, shortStep, boxes[k + 1]);
+        }
+#endif
+    for (; k < count; ++k)
+        steps[k] = SegmentStep(pts[k], pts[k + 1], margin, shortStep, boxes[k]);
+}
+
 // Segments [first, end) of one outline, whose segment k's box is at
 // base + k. dx and dy: +1 growing, -1 shrinking, 0 still.
 struct Run {
@@ -77,14 +164,32 @@ struct Stretch {
     int Segment(int t) const { return run->dx >= 0 ? lo + t : hi - 1 - t; }
 };
 
+} // namespace
+
+struct PairSearchRoom::Buffers {
+    std::unique_ptr<Box[]> boxes; // of every segment, outline by outline
+    std::size_t boxCount = 0;
+    std::vector<Run> runs;
+    std::vector<std::uint8_t> steps; // of one outline's segments
+};
+
+PairSearchRoom::PairSearchRoom() : buffers_(std::make_unique<Buffers>()) {}
+PairSearchRoom::~PairSearchRoom() = default;
+
+namespace {
+
 class PairSearch {
     // Stretches of at most this many pairs are tried pair by pair.
     static constexpr int kSmall = 64;
+    // Runs of up to this many segments are searched by counting.
+    static constexpr int kCounted = 32;
 
 public:
-    PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs)
-        : outlines_(outlines), margin_(margin), pairs_(pairs)
+    PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs,
+               PairSearchRoom::Buffers& room)
+        : outlines_(outlines), margin_(margin), pairs_(pairs), room_(room), runs_(room.runs), steps_(room.steps)
     {
+        runs_.clear();
     }
 
     void Find()
@@ -92,7 +197,15 @@ public:
         std::size_t count = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o)
             count += static_cast<std::size_t>(Segments(o));
-        boxes_ = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
+        if (room_.boxCount < count) {
+            room_.boxes = std::make_unique_for_overwrite<Box[]>(count); // each filled in before use
+            room_.boxCount = count;
+        }
+        boxes_ = room_.boxes.get();
+        // Room for the runs of outlines that turn every few segments, and
+        // for the pairs of a few crossings each.
+        runs_.reserve(count / 4 + outlines_.size() + 8);
+        pairs_.reserve(pairs_.size() + runs_.capacity());
         int base = 0;
         for (int o = 0; o < static_cast<int>(outlines_.size()); ++o) {
             AddRuns(o, base);
@@ -109,35 +222,23 @@ private:
 
     // Fills in the outline's segment boxes and cuts it into runs, each as
     // long as it goes: a run ends where a step turns back or an end is not
-    // finite. A float difference keeps the sign of the exact one, and comes
-    // within a float rounding of its size: so the steps' directions are
-    // exact, and every segment spanning at most two margins on both axes
-    // counts as short.
+    // finite.
     void AddRuns(int o, int base)
     {
-        const qm::PointF* pts = outlines_[o].data();
         const int count = Segments(o);
-        Box* boxes = boxes_.get() + base;
-        const double margin = margin_;
-        const float shortStep = static_cast<float>(3 * margin);
+        if (steps_.size() < static_cast<std::size_t>(count))
+            steps_.resize(static_cast<std::size_t>(count));
+        FillSteps(outlines_[o].data(), count, margin_, boxes_ + base, steps_.data());
         int first = 0;
         unsigned sofar = 0;
-        bool finite = count > 0 && Finite(pts[0]);
         for (int k = 0; k < count; ++k) {
-            const qm::PointF a = pts[k], b = pts[k + 1];
-            const bool bothFinite = finite & Finite(b);
-            finite = Finite(b);
-            if (!bothFinite) {
+            const unsigned step = steps_[k];
+            if (step == kNotFinite) {
                 AddRun(o, base, first, k, sofar);
                 first = k + 1;
                 sofar = 0;
                 continue;
             }
-            const float dx = b.x - a.x, dy = b.y - a.y;
-            boxes[k] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin,
-                        std::max(a.y, b.y) + margin};
-            const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
-            const unsigned step = Direction(dx) | Direction(dy) << 2 | isShort << 4;
             if (TurnsBack(sofar, step)) {
                 AddRun(o, base, first, k, sofar);
                 first = k;
@@ -206,22 +307,32 @@ private:
     // Along a run each side's comparison with a fixed box turns at most
     // once, so the segments whose boxes meet `o` form one stretch: those
     // past the turns from false to true and before the turns from true to
-    // false, found by bisection. A short run is taken whole, as its pairs
-    // are tried one by one anyway.
+    // false. On a long run they are found by bisection; on a shorter one by
+    // counting, with no branch to guess, which finds the same turns. A
+    // short run is taken whole, as its pairs are tried one by one anyway.
     Stretch MeetingStretch(const Run& r, const Box& o) const
     {
         if (r.end - r.first <= 4)
             return {&r, r.first, r.end};
         const auto reached = [&](int k) {
             const Box b = SegmentBox(r, k);
-            return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) && (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
+            return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) & (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
         };
         const auto notPassed = [&](int k) {
             const Box b = SegmentBox(r, k);
-            return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) && (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
+            return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) & (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
         };
-        const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
-        return {&r, lo, FirstFailing(lo, r.end, notPassed)};
+        if (r.end - r.first > kCounted) {
+            const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
+            return {&r, lo, FirstFailing(lo, r.end, notPassed)};
+        }
+        int lo = r.first;
+        for (int k = r.first; k < r.end; ++k)
+            lo += !reached(k);
+        int hi = lo;
+        for (int k = lo; k < r.end; ++k)
+            hi += notPassed(k);
+        return {&r, lo, hi};
     }
 
     // The first k in [lo, hi) where `holds` fails; it holds before, fails after.
@@ -307,16 +418,25 @@ private:
     std::span<const std::vector<qm::PointF>> outlines_;
     double margin_;
     std::vector<SegmentPair>& pairs_;
-    std::unique_ptr<Box[]> boxes_; // of every segment, outline by outline
-    std::vector<Run> runs_;
+    PairSearchRoom::Buffers& room_;
+    Box* boxes_ = nullptr; // of every segment, outline by outline
+    std::vector<Run>& runs_;
+    std::vector<std::uint8_t>& steps_; // of one outline's segments
 };
 
 } // namespace
 
 void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
+                           std::vector<SegmentPair>& pairs, PairSearchRoom& room)
+{
+    PairSearch(outlines, margin, pairs, room.Get()).Find();
+}
+
+void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
                            std::vector<SegmentPair>& pairs)
 {
-    PairSearch(outlines, margin, pairs).Find();
+    PairSearchRoom room;
+    AppendMeetingSegments(outlines, margin, pairs, room);
 }
 
 } // namespace offset_detail

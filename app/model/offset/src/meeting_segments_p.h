@@ -4,6 +4,7 @@
 
 #include "path2d/geometry.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -28,5 +29,25 @@ struct SegmentPair {
 // unspecified.
 void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
                            std::vector<SegmentPair>& pairs);
+
+// The room the pair search works in, kept from one search to the next so
+// that it is not allocated again.
+class PairSearchRoom {
+public:
+    PairSearchRoom();
+    ~PairSearchRoom();
+    PairSearchRoom(const PairSearchRoom&) = delete;
+    PairSearchRoom& operator=(const PairSearchRoom&) = delete;
+
+    struct Buffers;
+    Buffers& Get() { return *buffers_; }
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
+// As above, in that room.
+void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
+                           std::vector<SegmentPair>& pairs, PairSearchRoom& room);
 
 } // namespace offset_detail

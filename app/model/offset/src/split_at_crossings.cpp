@@ -1,6 +1,7 @@
 #include "offset/crossings.h"
 
 #include "coincident_points_p.h"
+#include "crossing_scratch_p.h"
 
 #include "shape/shape.h"
 #include "shape/shape_list.h"
@@ -50,28 +51,43 @@ void EmitStretches(const std::vector<qm::PointF>& h, std::span<const CrossingNod
         stretch(static_cast<int>(h.size()) - 1, nullptr);
 }
 
-} // namespace
-
-std::vector<qm::PointF> CrossingPoints(const qm::Path& path, bool closed)
+// CrossingPoints into `points`, whose room is used again.
+void CrossingPointsInto(const qm::Path& path, bool closed, std::vector<qm::PointF>& points)
 {
-    std::vector<qm::PointF> points;
-    path.FlattenedPoints(kCrossingFlatness, points);
+    if (path.FlattenedPoints(kCrossingFlatness, points) != qm::PathStatus::Ok)
+        points.clear();
     if (!closed && !points.empty()) {
         points.front() = path.Points().front();
         points.back() = path.Points().back();
     }
     RemoveNearDuplicates(points, kCrossingDuplicate);
+}
+
+} // namespace
+
+std::vector<qm::PointF> CrossingPoints(const qm::Path& path, bool closed)
+{
+    std::vector<qm::PointF> points;
+    CrossingPointsInto(path, closed, points);
     return points;
 }
 
 void SplitAtCrossings(std::vector<CShape*>& shapes, int side)
 {
-    std::vector<std::vector<qm::PointF>> outlines;
-    outlines.reserve(shapes.size());
-    for (const CShape* s : shapes)
-        outlines.push_back(CrossingPoints(s->GetPath(), s->IsClosed() != 0));
-    std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side);
-    offset_detail::SettleTouchingCrossings(outlines, nodes, side, kCoincident);
+    CrossingScratch scratch;
+    SplitAtCrossings(shapes, side, scratch);
+}
+
+void SplitAtCrossings(std::vector<CShape*>& shapes, int side, CrossingScratch& scratch)
+{
+    std::vector<std::vector<qm::PointF>>& room = scratch.Get().outlines;
+    if (room.size() < shapes.size())
+        room.resize(shapes.size());
+    const std::span<std::vector<qm::PointF>> outlines(room.data(), shapes.size());
+    for (std::size_t h = 0; h < shapes.size(); ++h)
+        CrossingPointsInto(shapes[h]->GetPath(), shapes[h]->IsClosed() != 0, outlines[h]);
+    std::vector<CrossingNode> nodes = FindCrossingNodes(outlines, side, scratch);
+    offset_detail::SettleTouchingCrossings(outlines, nodes, side, kCoincident, scratch);
     if (shapes.size() == 1 && nodes.empty())
         return;
 

@@ -58,6 +58,7 @@ Points RandomLatticeWalk(std::mt19937& rng, int steps)
 TEST(OffsetIndexedSearch, CrossingNodesMatchThePlainLoops)
 {
     std::mt19937 rng(Seed());
+    CrossingScratch scratch; // used again by every round, whatever the sizes before
     for (int round = 0; round < 300; ++round) {
         std::vector<Points> outlines;
         const int count = 1 + static_cast<int>(rng() % 4);
@@ -69,6 +70,7 @@ TEST(OffsetIndexedSearch, CrossingNodesMatchThePlainLoops)
             const std::vector<CrossingNode> fast = FindCrossingNodes(outlines, side);
             const std::vector<CrossingNode> plain = offset_test::PlainCrossingNodes(outlines, side);
             ASSERT_EQ(fast, plain) << "round " << round << " side " << side;
+            ASSERT_EQ(FindCrossingNodes(outlines, side, scratch), plain) << "round " << round << " side " << side;
         }
     }
 }
@@ -94,6 +96,22 @@ Points RandomWander(std::mt19937& rng, int steps, double margin)
     return p;
 }
 
+// Arcs of many small steps: runs long enough to be bisected, beside ones
+// short enough to be counted.
+Points RandomArc(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const int steps = 10 + static_cast<int>(rng() % 150);
+    const double r = 1 + 9 * unit(rng), from = 6.283185307179586 * unit(rng), sweep = 1 + 5 * unit(rng);
+    const float cx = 4 * unit(rng), cy = 4 * unit(rng);
+    Points p;
+    for (int i = 0; i <= steps; ++i) {
+        const double a = from + sweep * i / steps;
+        p.push_back({cx + static_cast<float>(r * std::cos(a)), cy + static_cast<float>(r * std::sin(a))});
+    }
+    return p;
+}
+
 TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
 {
     std::mt19937 rng(Seed() + 2);
@@ -107,7 +125,8 @@ TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
         const int count = 1 + static_cast<int>(rng() % 4);
         for (int k = 0; k < count; ++k) {
             const int steps = static_cast<int>(rng() % 80);
-            outlines.push_back(round % 3 == 0   ? RandomLatticeWalk(rng, steps)
+            outlines.push_back(round % 5 == 4   ? RandomArc(rng)
+                               : round % 3 == 0 ? RandomLatticeWalk(rng, steps)
                                : round % 3 == 1 ? RandomWander(rng, steps, margin)
                                                 : RandomStar(rng, 3 + steps, 0, 0));
         }
@@ -205,3 +224,49 @@ TEST(OffsetNearDuplicates, EverySecondPointOfARunStays)
 }
 
 } // namespace
+
+namespace {
+
+// The points of each shape, in order.
+std::vector<Points> ShapePoints(const std::vector<CShape*>& shapes)
+{
+    std::vector<Points> out;
+    for (const CShape* s : shapes)
+        out.emplace_back(s->GetPath().Points().begin(), s->GetPath().Points().end());
+    return out;
+}
+
+std::vector<CShape*> StarShapes(std::mt19937& rng, int count, int points)
+{
+    std::vector<CShape*> shapes;
+    for (int k = 0; k < count; ++k) {
+        qm::Path path;
+        qm::Path::FromPolyline(RandomStar(rng, points, static_cast<float>(k * 7), 0), path);
+        shapes.push_back(new CShape(std::move(path)));
+    }
+    return shapes;
+}
+
+} // namespace
+
+TEST(OffsetIndexedSearch, SplitWithKeptScratchMatchesAFreshSplit)
+{
+    std::mt19937 rng(Seed() + 5);
+    CrossingScratch scratch;
+    for (int round = 0; round < 60; ++round) {
+        // Large and small calls in turn: room left from a larger call must
+        // not reach a smaller one.
+        const int count = round % 2 == 0 ? 6 : 1 + round % 3;
+        const int points = round % 2 == 0 ? 80 : 5 + round % 11;
+        const std::uint32_t state = static_cast<std::uint32_t>(rng());
+        std::mt19937 a(state), b(state);
+        std::vector<CShape*> fresh = StarShapes(a, count, points), kept = StarShapes(b, count, points);
+        SplitAtCrossings(fresh, round % 2);
+        SplitAtCrossings(kept, round % 2, scratch);
+        EXPECT_EQ(ShapePoints(kept), ShapePoints(fresh)) << "round " << round;
+        for (CShape* s : fresh)
+            delete s;
+        for (CShape* s : kept)
+            delete s;
+    }
+}

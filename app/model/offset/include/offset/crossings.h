@@ -5,6 +5,7 @@
 #include "path2d/geometry.h"
 #include "path2d/path.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -23,6 +24,22 @@ struct CrossingNode {
     friend bool operator==(const CrossingNode&, const CrossingNode&) = default;
 };
 
+// The room the crossing search works in, kept from one call to the next so
+// that its buffers are not allocated again: one for the calls on one thread.
+class CrossingScratch {
+public:
+    CrossingScratch();
+    ~CrossingScratch();
+    CrossingScratch(const CrossingScratch&) = delete;
+    CrossingScratch& operator=(const CrossingScratch&) = delete;
+
+    struct Buffers;
+    Buffers& Get() { return *buffers_; }
+
+private:
+    std::unique_ptr<Buffers> buffers_;
+};
+
 // The crossing nodes of these polylines: each outline with itself
 // (segments at least two apart), then with every later outline, found in
 // that order and sorted by outline, segment and position along the segment,
@@ -31,6 +48,8 @@ struct CrossingNode {
 // an outline's first segment with a later outline's last one where both
 // their ends lie there.
 std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side);
+std::vector<CrossingNode> FindCrossingNodes(std::span<const std::vector<qm::PointF>> outlines, int side,
+                                            CrossingScratch& scratch);
 
 // The points that the crossing search works on: the path flattened at
 // 0.001, an open path's ends put back where they were, near-duplicates
@@ -47,4 +66,5 @@ void RemoveNearDuplicates(std::vector<qm::PointF>& points, double limit);
 // deleted; the others stay as they were. One shape without crossings is
 // left alone.
 void SplitAtCrossings(std::vector<CShape*>& shapes, int side);
+void SplitAtCrossings(std::vector<CShape*>& shapes, int side, CrossingScratch& scratch);
 void SplitAtCrossings(CShapeList& list, int side);
