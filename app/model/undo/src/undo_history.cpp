@@ -10,25 +10,41 @@ CUndoHistory g_UndoHistory;
 
 namespace {
 
-// Copies no step holds any more, handed out in order to be written over.
+// The copies held by the undone steps' changes, which a new step drops,
+// handed out in their order to be written over.
 class SpareCopies {
 public:
-    explicit SpareCopies(std::vector<std::unique_ptr<CShape>>& spares) : spares_(spares) {}
+    using Slots = std::array<CUndoHistory::Step, CUndoHistory::kSteps>;
+    SpareCopies(Slots& slots, int start, int count) : slots_(slots), start_(start), count_(count) {}
 
     // CopyShapeState of `shape`, written over the next spare where it can.
     std::unique_ptr<CShape> CopyOf(const CShape& shape)
     {
-        if (next_ < spares_.size()) {
-            std::unique_ptr<CShape>& spare = spares_[next_++];
-            if (CopyShapeStateOver(*spare, shape))
-                return std::move(spare);
-        }
+        if (UndoEntry* spare = NextSpare())
+            if (CopyShapeStateOver(*spare->state, shape))
+                return std::move(spare->state);
         return CopyShapeState(shape);
     }
 
 private:
-    std::vector<std::unique_ptr<CShape>>& spares_;
-    std::size_t next_ = 0;
+    UndoEntry* NextSpare()
+    {
+        for (; step_ < count_; ++step_, entry_ = 0) {
+            CUndoHistory::Step& step = slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)];
+            while (entry_ < step.size()) {
+                UndoEntry& entry = step[entry_++];
+                if (entry.kind == UNDO_CHANGED && entry.state)
+                    return &entry;
+            }
+        }
+        return nullptr;
+    }
+
+    Slots& slots_;
+    int start_;
+    int count_;
+    int step_ = 0;
+    std::size_t entry_ = 0;
 };
 
 UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order, SpareCopies* spares = nullptr)
@@ -127,9 +143,10 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         step.clear();
         step.reserve(list->GetCount());
     }
-    if (kind == UNDO_CHANGED)
-        TakeSpareCopies();
-    SpareCopies spares(spares_);
+    // The undone steps' copies are private to the history (an undone change
+    // holds the object's content as it was before the undo), so a new step
+    // of changes may write over them before the steps are dropped.
+    SpareCopies spares(redo_.slots, redo_.start, redo_.count);
     SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
     std::size_t n = 0;
     for (const CShape* shape : *list) {
@@ -140,21 +157,8 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         ++n;
     }
     step.resize(n);
-    spares_.clear();
     redo_.Clear();
     undo_.Grow();
-}
-
-// The undone steps' copies are private to the history (an undone change
-// holds the object's content as it was before the undo), so a new step may
-// write over them before the steps are dropped.
-void CUndoHistory::TakeSpareCopies()
-{
-    spares_.clear();
-    for (int i = 0; i < redo_.count; ++i)
-        for (UndoEntry& entry : redo_.slots[static_cast<std::size_t>((redo_.start + i) % kSteps)])
-            if (entry.kind == UNDO_CHANGED && entry.state)
-                spares_.push_back(std::move(entry.state));
 }
 
 UndoEntry* CUndoHistory::AddPending(CShape* shape, int kind)
@@ -221,5 +225,4 @@ void CUndoHistory::Clear()
     redo_.Clear();
     undo_.Clear();
     pending_.clear();
-    spares_.clear();
 }

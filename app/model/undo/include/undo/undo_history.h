@@ -81,13 +81,9 @@ private:
     void Store(Step step);
     void MarkRecorded();
     void StoreList(const CShapeList& list, int kind);
-    void TakeSpareCopies();
     void Replay(Ring& from, Ring& to);
 
     std::deque<UndoEntry> pending_; // stable addresses for AddPending
-    // The copies of changed objects held by the undone steps, which a new
-    // step of changes writes its own copies over.
-    std::vector<std::unique_ptr<CShape>> spares_;
     Ring undo_;
     Ring redo_;
     std::unique_ptr<ReplayTables> tables_; // made by the first replay, kept for the next
