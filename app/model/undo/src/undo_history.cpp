@@ -30,7 +30,7 @@ private:
     UndoEntry* NextSpare()
     {
         for (; step_ < count_; ++step_, entry_ = 0) {
-            CUndoHistory::Step& step = slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)];
+            std::vector<UndoEntry>& step = slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)].entries;
             while (entry_ < step.size()) {
                 UndoEntry& entry = step[entry_++];
                 if (entry.kind == UNDO_CHANGED && entry.state)
@@ -81,10 +81,28 @@ void CUndoHistory::Ring::Grow()
 void CUndoHistory::Ring::Clear()
 {
     for (Step& step : slots)
-        step.clear();
+        step.Drop();
     start = 0;
     count = 0;
 }
+
+void CUndoHistory::Step::Restart()
+{
+    low = 0;
+    high = -1;
+    givesBack = false;
+    adds = false;
+    owned = 0;
+}
+
+void CUndoHistory::Step::Drop()
+{
+    if (owned > 0)
+        entries.clear();
+    Restart();
+}
+
+void CUndoHistory::Step::DeleteCopy(UndoEntry& entry) { entry.state.reset(); }
 
 // A new step drops every undone step; the 21st overwrites the oldest.
 void CUndoHistory::Store(Step step)
@@ -112,7 +130,7 @@ void CUndoHistory::RecordShape(CShape* shape, int kind)
         return;
     MarkRecorded();
     Step step;
-    step.push_back(MakeEntry(*shape, kind, DocumentOrder(g_ShapeList, 1)));
+    step.Put(0, MakeEntry(*shape, kind, DocumentOrder(g_ShapeList, 1)));
     Store(std::move(step));
 }
 
@@ -139,24 +157,20 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
     // Written over the step in the slot it takes (the oldest of a full
     // history), so that step's memory is gone through once.
     Step& step = undo_.Next();
-    if (step.capacity() < list->GetCount()) {
-        step.clear();
-        step.reserve(list->GetCount());
+    if (step.entries.capacity() < list->GetCount()) {
+        step.entries.clear();
+        step.entries.reserve(list->GetCount());
     }
     // The undone steps' copies are private to the history (an undone change
     // holds the object's content as it was before the undo), so a new step
     // of changes may write over them before the steps are dropped.
     SpareCopies spares(redo_.slots, redo_.start, redo_.count);
     SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
+    step.Restart();
     std::size_t n = 0;
-    for (const CShape* shape : *list) {
-        if (n < step.size())
-            step[n] = MakeEntry(*shape, kind, order, reuse);
-        else
-            step.push_back(MakeEntry(*shape, kind, order, reuse));
-        ++n;
-    }
-    step.resize(n);
+    for (const CShape* shape : *list)
+        step.Put(n++, MakeEntry(*shape, kind, order, reuse));
+    step.Finish(n);
     redo_.Clear();
     undo_.Grow();
 }
@@ -174,9 +188,10 @@ void CUndoHistory::CommitPending()
     if (pending_.empty())
         return;
     Step step;
-    step.reserve(pending_.size());
+    step.entries.reserve(pending_.size());
+    std::size_t n = 0;
     for (UndoEntry& entry : pending_)
-        step.push_back(std::move(entry));
+        step.Put(n++, std::move(entry));
     pending_.clear();
     Store(std::move(step));
 }

@@ -20,7 +20,69 @@ struct ReplayTables;
 class CUndoHistory {
 public:
     static constexpr int kSteps = 20;
-    using Step = std::vector<UndoEntry>;
+
+    // A step's entries, with what a replay needs to know of them before it
+    // starts, so that it takes no pass of its own.
+    struct Step {
+        std::vector<UndoEntry> entries;
+        // The ids a replay looks up (every entry's own, and the follower of
+        // each deleted object it gives back) lie in [low, high].
+        int low = 0;
+        int high = -1;
+        bool givesBack = false; // a deleted entry holds its object
+        bool adds = false;      // an entry of an added object
+        // At least the number of entries that hold a copy: with none, the
+        // entries need no clearing and are written over by the next step.
+        std::size_t owned = 0;
+
+        // Writes `entry` at index n (at most the size), over what was there.
+        void Put(std::size_t n, UndoEntry&& entry)
+        {
+            Note(entry);
+            if (n == entries.size()) {
+                entries.push_back(std::move(entry));
+                return;
+            }
+            UndoEntry& slot = entries[n];
+            if (slot.state)
+                DeleteCopy(slot);
+            slot.kind = entry.kind;
+            slot.id = entry.id;
+            slot.color = entry.color;
+            slot.arrayGroup = entry.arrayGroup;
+            slot.arrayColumn = entry.arrayColumn;
+            slot.arrayRow = entry.arrayRow;
+            slot.state.swap(entry.state);
+            slot.nextId = entry.nextId;
+        }
+        // Ends a write of n entries from the start.
+        void Finish(std::size_t n) { entries.resize(n); }
+        // Forgets what was written, for a write from the start; the entries
+        // stay to be written over.
+        void Restart();
+        // Frees the copies the entries hold, and Restart.
+        void Drop();
+
+    private:
+        void Note(const UndoEntry& entry)
+        {
+            Take(entry.id);
+            if (entry.kind == UNDO_DELETED && entry.state) {
+                givesBack = true;
+                if (entry.nextId != 0)
+                    Take(entry.nextId);
+            }
+            adds = adds || entry.kind == UNDO_ADDED;
+            owned += entry.state ? 1 : 0;
+        }
+        void Take(int id)
+        {
+            const bool first = low > high;
+            low = first || id < low ? id : low;
+            high = first || id > high ? id : high;
+        }
+        static void DeleteCopy(UndoEntry& entry);
+    };
 
     CUndoHistory();
     CUndoHistory(const CUndoHistory&) = delete;
