@@ -20,17 +20,23 @@ public:
     // CopyShapeState of `shape`, written over the next spare where it can.
     std::unique_ptr<CShape> CopyOf(const CShape& shape)
     {
-        if (UndoEntry* spare = NextSpare())
-            if (CopyShapeStateOver(*spare->state, shape))
+        if (UndoEntry* spare = NextSpare()) {
+            if (CopyShapeStateOver(*spare->state, shape)) {
+                CUndoHistory::Step& from = Current();
+                from.owned -= from.owned > 0 ? 1 : 0; // so a step left without copies needs no clearing
                 return std::move(spare->state);
+            }
+        }
         return CopyShapeState(shape);
     }
 
 private:
+    CUndoHistory::Step& Current() { return slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)]; }
+
     UndoEntry* NextSpare()
     {
         for (; step_ < count_; ++step_, entry_ = 0) {
-            std::vector<UndoEntry>& step = slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)].entries;
+            std::vector<UndoEntry>& step = Current().entries;
             while (entry_ < step.size()) {
                 UndoEntry& entry = step[entry_++];
                 if (entry.kind == UNDO_CHANGED && entry.state)
