@@ -215,8 +215,9 @@ void CUndoHistory::Replay(Ring& from, Ring& to)
         tables_ = std::make_unique<ReplayTables>();
     if (from.count == 0 || g_ShapeList == nullptr)
         return;
-    // The inverse is written over the entries of its slot once they hold
-    // no copy; the replayed step's entries are left so once they hold none.
+    // Entries that hold no copy need no clearing: the inverse is written
+    // over those of its slot, and the replayed step's stay to be written
+    // over in turn.
     Step& inverse = to.Next();
     inverse.Drop();
     Step& step = from.Newest();
