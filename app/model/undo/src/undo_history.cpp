@@ -15,15 +15,14 @@ namespace {
 class SpareCopies {
 public:
     using Slots = std::array<CUndoHistory::Step, CUndoHistory::kSteps>;
-    SpareCopies(Slots& slots, int start, int count) : slots_(slots), start_(start), count_(count) {}
+    SpareCopies(Slots& slots, int start, int count) : slots_(slots), start_(start), count_(count) { Advance(); }
 
     // CopyShapeState of `shape`, written over the next spare where it can.
     std::unique_ptr<CShape> CopyOf(const CShape& shape)
     {
         if (UndoEntry* spare = NextSpare()) {
             if (CopyShapeStateOver(*spare->state, shape)) {
-                CUndoHistory::Step& from = Current();
-                from.owned -= from.owned > 0 ? 1 : 0; // so a step left without copies needs no clearing
+                current_->owned -= current_->owned > 0 ? 1 : 0; // so a step left without copies needs no clearing
                 return std::move(spare->state);
             }
         }
@@ -31,25 +30,32 @@ public:
     }
 
 private:
-    CUndoHistory::Step& Current() { return slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)]; }
-
     UndoEntry* NextSpare()
     {
-        for (; step_ < count_; ++step_, entry_ = 0) {
-            std::vector<UndoEntry>& step = Current().entries;
-            while (entry_ < step.size()) {
-                UndoEntry& entry = step[entry_++];
+        while (current_ != nullptr) {
+            std::vector<UndoEntry>& entries = current_->entries;
+            while (entry_ < entries.size()) {
+                UndoEntry& entry = entries[entry_++];
                 if (entry.kind == UNDO_CHANGED && entry.state)
                     return &entry;
             }
+            Advance();
         }
         return nullptr;
+    }
+    // The next undone step, or null after the last.
+    void Advance()
+    {
+        current_ = step_ < count_ ? &slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)] : nullptr;
+        ++step_;
+        entry_ = 0;
     }
 
     Slots& slots_;
     int start_;
     int count_;
     int step_ = 0;
+    CUndoHistory::Step* current_ = nullptr;
     std::size_t entry_ = 0;
 };
 
@@ -94,8 +100,8 @@ void CUndoHistory::Ring::Clear()
 
 void CUndoHistory::Step::Restart()
 {
-    low = 0;
-    high = -1;
+    low = INT_MAX;
+    high = INT_MIN;
     givesBack = false;
     adds = false;
     owned = 0;

@@ -78,7 +78,8 @@ private:
         // never grows while a place is held.
         const std::size_t size = step.entries.size();
         const std::size_t documentPlaces = size > kIndexAbove ? document.GetCount() : 0;
-        index.Reset(step.low, step.high, size, documentPlaces + 2 * size);
+        const bool none = step.low > step.high;
+        index.Reset(none ? 0 : step.low, none ? -1 : step.high, size, documentPlaces + 2 * size);
         return index;
     }
 

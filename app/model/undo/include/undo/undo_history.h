@@ -10,6 +10,7 @@
 #include "undo/undo_entry.h"
 
 #include <array>
+#include <climits>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,9 +27,10 @@ public:
     struct Step {
         std::vector<UndoEntry> entries;
         // The ids a replay looks up (every entry's own, and the follower of
-        // each deleted object it gives back) lie in [low, high].
-        int low = 0;
-        int high = -1;
+        // each deleted object it gives back) lie in [low, high]; low is above
+        // high when there are none.
+        int low = INT_MAX;
+        int high = INT_MIN;
         bool givesBack = false; // a deleted entry holds its object
         bool adds = false;      // an entry of an added object
         // At least the number of entries that hold a copy: with none, the
@@ -77,9 +79,8 @@ public:
         }
         void Take(int id)
         {
-            const bool first = low > high;
-            low = first || id < low ? id : low;
-            high = first || id > high ? id : high;
+            low = id < low ? id : low;
+            high = id > high ? id : high;
         }
         static void DeleteCopy(UndoEntry& entry);
     };
