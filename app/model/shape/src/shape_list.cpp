@@ -34,6 +34,8 @@ CShapeList::~CShapeList()
 
 void CShapeList::FreeSpareNodes()
 {
+    if (spareNodes_.empty())
+        return;
     for (ShapeListNode* node : spareNodes_) {
         QM_UNPOISON_NODE(node);
         delete node;
@@ -107,13 +109,17 @@ POSITION CShapeList::Link(POSITION previous, CShape* object)
     return node;
 }
 
-CShape* CShapeList::Unlink(POSITION position)
+CShape* CShapeList::Unlink(POSITION position, bool keepNode)
 {
     (position->prev != nullptr ? position->prev->next : head_) = position->next;
     (position->next != nullptr ? position->next->prev : tail_) = position->prev;
     --count_;
     ++revision_;
     CShape* object = position->object;
+    if (!keepNode) {
+        delete position;
+        return object;
+    }
     try {
         spareNodes_.push_back(position);
     } catch (const std::bad_alloc&) {
@@ -237,7 +243,7 @@ void CShapeList::RemoveAll()
     if (before.removeAll != nullptr)
         before.removeAll(this);
     while (head_ != nullptr)
-        Unlink(head_);
+        Unlink(head_, false);
     FreeSpareNodes();
     if (contextAfter.removeAll != nullptr && context != nullptr)
         contextAfter.removeAll(context);

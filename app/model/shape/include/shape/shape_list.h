@@ -140,7 +140,8 @@ public:
 
 private:
     POSITION Link(POSITION previous, CShape* object);
-    CShape* Unlink(POSITION position);
+    // Keeps the node for the next insertion unless `keepNode` is false.
+    CShape* Unlink(POSITION position, bool keepNode = true);
     void FreeSpareNodes();
     void NotifyAddOne(bool afterChange, CShape* object, POSITION position);
     int NotifyRemoveOne(bool afterChange, CShape* object, POSITION position);
