@@ -3,7 +3,17 @@
 #include "shape/shape.h"
 #include "shape/shape_grid.h"
 
+#include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QM_POISON_NODE(node) ASAN_POISON_MEMORY_REGION((node), sizeof(ShapeListNode))
+#define QM_UNPOISON_NODE(node) ASAN_UNPOISON_MEMORY_REGION((node), sizeof(ShapeListNode))
+#else
+#define QM_POISON_NODE(node) static_cast<void>(node)
+#define QM_UNPOISON_NODE(node) static_cast<void>(node)
+#endif
 
 struct ShapeListNode {
     CShape* object = nullptr;
@@ -19,6 +29,19 @@ CShapeList::~CShapeList()
 {
     while (head_ != nullptr)
         delete std::exchange(head_, head_->next);
+    FreeSpareNodes();
+}
+
+void CShapeList::FreeSpareNodes()
+{
+    if (spareNodes_.empty())
+        return;
+    for (ShapeListNode* node : spareNodes_) {
+        QM_UNPOISON_NODE(node);
+        delete node;
+    }
+    spareNodes_.clear();
+    spareNodes_.shrink_to_fit();
 }
 
 const ShapeGrid& CShapeList::Grid() const
@@ -69,7 +92,16 @@ CShapeList::Iterator& CShapeList::Iterator::operator++()
 // Links a node after `after` (at the head when null).
 POSITION CShapeList::Link(POSITION previous, CShape* object)
 {
-    auto* node = new ShapeListNode{object, previous, previous != nullptr ? previous->next : head_};
+    ShapeListNode* next = previous != nullptr ? previous->next : head_;
+    ShapeListNode* node = nullptr;
+    if (spareNodes_.empty()) {
+        node = new ShapeListNode{object, previous, next};
+    } else {
+        node = spareNodes_.back();
+        spareNodes_.pop_back();
+        QM_UNPOISON_NODE(node);
+        *node = ShapeListNode{object, previous, next};
+    }
     (node->prev != nullptr ? node->prev->next : head_) = node;
     (node->next != nullptr ? node->next->prev : tail_) = node;
     ++count_;
@@ -77,14 +109,24 @@ POSITION CShapeList::Link(POSITION previous, CShape* object)
     return node;
 }
 
-CShape* CShapeList::Unlink(POSITION position)
+CShape* CShapeList::Unlink(POSITION position, bool keepNode)
 {
     (position->prev != nullptr ? position->prev->next : head_) = position->next;
     (position->next != nullptr ? position->next->prev : tail_) = position->prev;
     --count_;
     ++revision_;
     CShape* object = position->object;
-    delete position;
+    if (!keepNode) {
+        delete position;
+        return object;
+    }
+    try {
+        spareNodes_.push_back(position);
+    } catch (const std::bad_alloc&) {
+        delete position; // no room to keep it
+        return object;
+    }
+    QM_POISON_NODE(position);
     return object;
 }
 
@@ -201,7 +243,8 @@ void CShapeList::RemoveAll()
     if (before.removeAll != nullptr)
         before.removeAll(this);
     while (head_ != nullptr)
-        Unlink(head_);
+        Unlink(head_, false);
+    FreeSpareNodes();
     if (contextAfter.removeAll != nullptr && context != nullptr)
         contextAfter.removeAll(context);
     if (after.removeAll != nullptr)
@@ -241,4 +284,5 @@ void CShapeList::DeleteAll()
 {
     while (head_ != nullptr)
         delete RemoveHead();
+    FreeSpareNodes();
 }

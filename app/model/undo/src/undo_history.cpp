@@ -10,25 +10,53 @@ CUndoHistory g_UndoHistory;
 
 namespace {
 
-// Copies no step holds any more, handed out in order to be written over.
+// The copies held by the undone steps' changes, which a new step drops,
+// handed out in their order to be written over.
 class SpareCopies {
 public:
-    explicit SpareCopies(std::vector<std::unique_ptr<CShape>>& spares) : spares_(spares) {}
+    using Slots = std::array<CUndoHistory::Step, CUndoHistory::kSteps>;
+    SpareCopies(Slots& slots, int start, int count) : slots_(slots), start_(start), count_(count) { Advance(); }
 
     // CopyShapeState of `shape`, written over the next spare where it can.
     std::unique_ptr<CShape> CopyOf(const CShape& shape)
     {
-        if (next_ < spares_.size()) {
-            std::unique_ptr<CShape>& spare = spares_[next_++];
-            if (CopyShapeStateOver(*spare, shape))
-                return std::move(spare);
+        if (UndoEntry* spare = NextSpare()) {
+            if (CopyShapeStateOver(*spare->state, shape)) {
+                current_->owned -= current_->owned > 0 ? 1 : 0; // so a step left without copies needs no clearing
+                return std::move(spare->state);
+            }
         }
         return CopyShapeState(shape);
     }
 
 private:
-    std::vector<std::unique_ptr<CShape>>& spares_;
-    std::size_t next_ = 0;
+    UndoEntry* NextSpare()
+    {
+        while (current_ != nullptr) {
+            std::vector<UndoEntry>& entries = current_->entries;
+            while (entry_ < entries.size()) {
+                UndoEntry& entry = entries[entry_++];
+                if (entry.kind == UNDO_CHANGED && entry.state)
+                    return &entry;
+            }
+            Advance();
+        }
+        return nullptr;
+    }
+    // The next undone step, or null after the last.
+    void Advance()
+    {
+        current_ = step_ < count_ ? &slots_[static_cast<std::size_t>((start_ + step_) % CUndoHistory::kSteps)] : nullptr;
+        ++step_;
+        entry_ = 0;
+    }
+
+    Slots& slots_;
+    int start_;
+    int count_;
+    int step_ = 0;
+    CUndoHistory::Step* current_ = nullptr;
+    std::size_t entry_ = 0;
 };
 
 UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order, SpareCopies* spares = nullptr)
@@ -65,10 +93,28 @@ void CUndoHistory::Ring::Grow()
 void CUndoHistory::Ring::Clear()
 {
     for (Step& step : slots)
-        step.clear();
+        step.Drop();
     start = 0;
     count = 0;
 }
+
+void CUndoHistory::Step::Restart()
+{
+    low = INT_MAX;
+    high = INT_MIN;
+    givesBack = false;
+    adds = false;
+    owned = 0;
+}
+
+void CUndoHistory::Step::Drop()
+{
+    if (owned > 0)
+        entries.clear();
+    Restart();
+}
+
+void CUndoHistory::Step::DeleteCopy(UndoEntry& entry) { entry.state.reset(); }
 
 // A new step drops every undone step; the 21st overwrites the oldest.
 void CUndoHistory::Store(Step step)
@@ -96,7 +142,7 @@ void CUndoHistory::RecordShape(CShape* shape, int kind)
         return;
     MarkRecorded();
     Step step;
-    step.push_back(MakeEntry(*shape, kind, DocumentOrder(g_ShapeList, 1)));
+    step.Put(0, MakeEntry(*shape, kind, DocumentOrder(g_ShapeList, 1)));
     Store(std::move(step));
 }
 
@@ -123,38 +169,22 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
     // Written over the step in the slot it takes (the oldest of a full
     // history), so that step's memory is gone through once.
     Step& step = undo_.Next();
-    if (step.capacity() < list->GetCount()) {
-        step.clear();
-        step.reserve(list->GetCount());
+    if (step.entries.capacity() < list->GetCount()) {
+        step.entries.clear();
+        step.entries.reserve(list->GetCount());
     }
-    if (kind == UNDO_CHANGED)
-        TakeSpareCopies();
-    SpareCopies spares(spares_);
+    // The undone steps' copies are private to the history (an undone change
+    // holds the object's content as it was before the undo), so a new step
+    // of changes may write over them before the steps are dropped.
+    SpareCopies spares(redo_.slots, redo_.start, redo_.count);
     SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
+    step.Restart();
     std::size_t n = 0;
-    for (const CShape* shape : *list) {
-        if (n < step.size())
-            step[n] = MakeEntry(*shape, kind, order, reuse);
-        else
-            step.push_back(MakeEntry(*shape, kind, order, reuse));
-        ++n;
-    }
-    step.resize(n);
-    spares_.clear();
+    for (const CShape* shape : *list)
+        step.Put(n++, MakeEntry(*shape, kind, order, reuse));
+    step.Finish(n);
     redo_.Clear();
     undo_.Grow();
-}
-
-// The undone steps' copies are private to the history (an undone change
-// holds the object's content as it was before the undo), so a new step may
-// write over them before the steps are dropped.
-void CUndoHistory::TakeSpareCopies()
-{
-    spares_.clear();
-    for (int i = 0; i < redo_.count; ++i)
-        for (UndoEntry& entry : redo_.slots[static_cast<std::size_t>((redo_.start + i) % kSteps)])
-            if (entry.kind == UNDO_CHANGED && entry.state)
-                spares_.push_back(std::move(entry.state));
 }
 
 UndoEntry* CUndoHistory::AddPending(CShape* shape, int kind)
@@ -170,9 +200,10 @@ void CUndoHistory::CommitPending()
     if (pending_.empty())
         return;
     Step step;
-    step.reserve(pending_.size());
+    step.entries.reserve(pending_.size());
+    std::size_t n = 0;
     for (UndoEntry& entry : pending_)
-        step.push_back(std::move(entry));
+        step.Put(n++, std::move(entry));
     pending_.clear();
     Store(std::move(step));
 }
@@ -221,5 +252,4 @@ void CUndoHistory::Clear()
     redo_.Clear();
     undo_.Clear();
     pending_.clear();
-    spares_.clear();
 }

@@ -31,44 +31,16 @@ void LeaveParent(CShape& shape)
         parent->GetChildren().Remove(&shape);
 }
 
-// The ids a step looks up: every entry's own, and the follower of each
-// deleted object it gives back; and whether it gives any back.
-struct StepIds {
-    int low = 0;
-    int high = -1;
-    bool givesBack = false;
-};
-
-StepIds IdsOf(const Step& step)
-{
-    StepIds ids;
-    if (step.empty())
-        return ids;
-    ids.low = ids.high = step.front().id;
-    auto take = [&](int id) {
-        ids.low = id < ids.low ? id : ids.low;
-        ids.high = id > ids.high ? id : ids.high;
-    };
-    for (const UndoEntry& entry : step) {
-        take(entry.id);
-        if (entry.kind == UNDO_DELETED && entry.state) {
-            ids.givesBack = true;
-            if (entry.nextId != 0)
-                take(entry.nextId);
-        }
-    }
-    return ids;
-}
-
 class StepReplay {
 public:
     StepReplay(CShapeList& document, Step& step, Step& inverse, ReplayTables& tables)
-        : document_(document), step_(step), inverse_(inverse), ids_(IdsOf(step)),
-          index_(Prepared(tables.index, document, step, ids_)), byId_(document, step.size(), index_),
+        : document_(document), from_(step), step_(step.entries), inverse_(inverse),
+          index_(Prepared(tables.index, document, step)), byId_(document, step_.size(), index_),
           chain_(tables.chain)
     {
-        inverse_.reserve(step_.size());
-        for (std::size_t i = 0; ids_.givesBack && i < step_.size(); ++i) {
+        inverse_.entries.reserve(step_.size());
+        inverse_.Restart();
+        for (std::size_t i = 0; from_.givesBack && i < step_.size(); ++i) {
             const UndoEntry& entry = step_[i];
             if (entry.kind == UNDO_DELETED && entry.state) {
                 IdPlace* place = index_.Place(entry.id);
@@ -82,8 +54,8 @@ public:
     {
         // A step that only takes objects out of an indexed list finds each
         // follower as it goes, in the same pass over the objects.
-        followersAhead_ = ids_.givesBack || !byId_.Indexed();
-        if (followersAhead_)
+        followersAhead_ = from_.givesBack || !byId_.Indexed();
+        if (followersAhead_ && from_.adds)
             TakeFollowers();
         for (UndoEntry& entry : step_) {
             if (entry.kind == UNDO_DELETED)
@@ -91,16 +63,23 @@ public:
             else
                 ApplyTo(entry);
         }
+        inverse_.Finish(written_);
     }
 
+    // How many of the step's entries may still hold a copy (more than none
+    // when the count went wrong, so the step is cleared).
+    std::size_t Owned() const { return taken_ <= from_.owned ? from_.owned - taken_ : 1; }
+
 private:
-    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step, const StepIds& ids)
+    static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step)
     {
         // Places for the objects read from the document and for every id
         // looked up (an entry's own and its follower), so a hashed index
         // never grows while a place is held.
-        const std::size_t documentPlaces = step.size() > kIndexAbove ? document.GetCount() : 0;
-        index.Reset(ids.low, ids.high, step.size(), documentPlaces + 2 * step.size());
+        const std::size_t size = step.entries.size();
+        const std::size_t documentPlaces = size > kIndexAbove ? document.GetCount() : 0;
+        const bool none = step.low > step.high;
+        index.Reset(none ? 0 : step.low, none ? -1 : step.high, size, documentPlaces + 2 * size);
         return index;
     }
 
@@ -173,17 +152,18 @@ private:
     void Rebuild(UndoEntry& entry)
     {
         CShape* shape = entry.state.release();
+        ++taken_;
         const POSITION before = entry.nextId != 0 ? byId_.Find(entry.nextId) : nullptr;
         const POSITION at = before != nullptr ? document_.InsertBefore(before, shape) : document_.AddTail(shape);
         byId_.Added(shape->GetId(), at);
-        inverse_.push_back(AddedEntry(*shape));
+        inverse_.Put(written_++, AddedEntry(*shape));
     }
 
     void ApplyTo(UndoEntry& entry)
     {
         const POSITION at = byId_.Find(entry.id);
         if (at == nullptr) {
-            inverse_.emplace_back(); // the object is gone: an empty entry
+            inverse_.Put(written_++, UndoEntry{}); // the object is gone: an empty entry
             return;
         }
         CShape* shape = CShapeList::GetAt(at);
@@ -197,6 +177,7 @@ private:
             now.kind = UNDO_CHANGED;
             if (ExchangeShapeContent(*shape, *entry.state)) {
                 now.state = std::move(entry.state); // the recorded copy, now of the object as it was
+                ++taken_;
             } else {
                 now.state = CopyShapeState(*shape);
                 RestoreShapeContent(*shape, *entry.state);
@@ -212,13 +193,15 @@ private:
             document_.RemoveAt(at);
             now.state.reset(shape); // taken out of the drawing as it is
         }
-        inverse_.push_back(std::move(now));
+        inverse_.Put(written_++, std::move(now));
     }
 
     CShapeList& document_;
-    Step& step_;
+    const Step& from_;
+    std::vector<UndoEntry>& step_;
     Step& inverse_;
-    const StepIds ids_;
+    std::size_t written_ = 0; // entries of the inverse so far
+    std::size_t taken_ = 0;   // copies taken out of the step's entries
     StepIndex& index_;
     DocumentById byId_;
     std::vector<std::uint32_t>& chain_;
@@ -233,11 +216,16 @@ void CUndoHistory::Replay(Ring& from, Ring& to)
         tables_ = std::make_unique<ReplayTables>();
     if (from.count == 0 || g_ShapeList == nullptr)
         return;
+    // Entries that hold no copy need no clearing: the inverse is written
+    // over those of its slot, and the replayed step's stay to be written
+    // over in turn.
     Step& inverse = to.Next();
-    inverse.clear();
+    inverse.Drop();
     Step& step = from.Newest();
-    StepReplay(*g_ShapeList, step, inverse, *tables_).Run();
-    step.clear();
+    StepReplay replay(*g_ShapeList, step, inverse, *tables_);
+    replay.Run();
+    step.owned = replay.Owned();
+    step.Drop();
     --from.count;
     to.Grow();
     SetActiveDocumentModified(1);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 class Canvas;
 class CShape;
@@ -139,7 +140,9 @@ public:
 
 private:
     POSITION Link(POSITION previous, CShape* object);
-    CShape* Unlink(POSITION position);
+    // Keeps the node for the next insertion unless `keepNode` is false.
+    CShape* Unlink(POSITION position, bool keepNode = true);
+    void FreeSpareNodes();
     void NotifyAddOne(bool afterChange, CShape* object, POSITION position);
     int NotifyRemoveOne(bool afterChange, CShape* object, POSITION position);
     void AddList(CShapeList* other, bool atHead);
@@ -152,6 +155,11 @@ private:
     mutable std::unique_ptr<ShapeGrid> grid_;
     mutable std::uint64_t gridRevision_ = 0;
     mutable std::uint64_t gridOutlines_ = 0;
+    // Nodes of removed objects, taken again by the next insertions, so a
+    // step that takes objects out and puts them back allocates nothing and
+    // reads no cold free list; freed by RemoveAll, DeleteAll and the
+    // destructor.
+    std::vector<ShapeListNode*> spareNodes_;
 };
 
 // The document's list of all drawing objects; null until the document exists.

@@ -10,6 +10,7 @@
 #include "undo/undo_entry.h"
 
 #include <array>
+#include <climits>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -20,7 +21,69 @@ struct ReplayTables;
 class CUndoHistory {
 public:
     static constexpr int kSteps = 20;
-    using Step = std::vector<UndoEntry>;
+
+    // A step's entries, with what a replay needs to know of them before it
+    // starts, so that it takes no pass of its own.
+    struct Step {
+        std::vector<UndoEntry> entries;
+        // The ids a replay looks up (every entry's own, and the follower of
+        // each deleted object it gives back) lie in [low, high]; low is above
+        // high when there are none.
+        int low = INT_MAX;
+        int high = INT_MIN;
+        bool givesBack = false; // a deleted entry holds its object
+        bool adds = false;      // an entry of an added object
+        // At least the number of entries that hold a copy: with none, the
+        // entries need no clearing and are written over by the next step.
+        std::size_t owned = 0;
+
+        // Writes `entry` at index n (at most the size), over what was there.
+        void Put(std::size_t n, UndoEntry&& entry)
+        {
+            Note(entry);
+            if (n == entries.size()) {
+                entries.push_back(std::move(entry));
+                return;
+            }
+            UndoEntry& slot = entries[n];
+            if (slot.state)
+                DeleteCopy(slot);
+            slot.kind = entry.kind;
+            slot.id = entry.id;
+            slot.color = entry.color;
+            slot.arrayGroup = entry.arrayGroup;
+            slot.arrayColumn = entry.arrayColumn;
+            slot.arrayRow = entry.arrayRow;
+            slot.state.swap(entry.state);
+            slot.nextId = entry.nextId;
+        }
+        // Ends a write of n entries from the start.
+        void Finish(std::size_t n) { entries.resize(n); }
+        // Forgets what was written, for a write from the start; the entries
+        // stay to be written over.
+        void Restart();
+        // Frees the copies the entries hold, and Restart.
+        void Drop();
+
+    private:
+        void Note(const UndoEntry& entry)
+        {
+            Take(entry.id);
+            if (entry.kind == UNDO_DELETED && entry.state) {
+                givesBack = true;
+                if (entry.nextId != 0)
+                    Take(entry.nextId);
+            }
+            adds = adds || entry.kind == UNDO_ADDED;
+            owned += entry.state ? 1 : 0;
+        }
+        void Take(int id)
+        {
+            low = id < low ? id : low;
+            high = id > high ? id : high;
+        }
+        static void DeleteCopy(UndoEntry& entry);
+    };
 
     CUndoHistory();
     CUndoHistory(const CUndoHistory&) = delete;
@@ -81,13 +144,9 @@ private:
     void Store(Step step);
     void MarkRecorded();
     void StoreList(const CShapeList& list, int kind);
-    void TakeSpareCopies();
     void Replay(Ring& from, Ring& to);
 
     std::deque<UndoEntry> pending_; // stable addresses for AddPending
-    // The copies of changed objects held by the undone steps, which a new
-    // step of changes writes its own copies over.
-    std::vector<std::unique_ptr<CShape>> spares_;
     Ring undo_;
     Ring redo_;
     std::unique_ptr<ReplayTables> tables_; // made by the first replay, kept for the next
