@@ -52,9 +52,30 @@ qm::Path& CShape::EditPath()
 {
     if (outlineWatched_.load(std::memory_order_relaxed))
         outlineRevision.fetch_add(1, std::memory_order_relaxed);
-    bounds_.reset();
+    if (boundsKnown_)
+        boundsKnown_ = false;
     outlineStamp_ = NewOutlineStamp();
     return path_;
+}
+
+void CShape::CopyValuesOf(const CShape& other)
+{
+    // Unchanged values stay unwritten, so that copying over a copy of the
+    // same object leaves its cache lines clean.
+    if (id_ != other.id_)
+        id_ = other.id_;
+    if (groupsTouched_ || other.groupsTouched_) {
+        if (groupIds_ != other.groupIds_)
+            GroupIds() = other.groupIds_; // the mark stays: a reference handed out may still change the list
+    }
+    if (leadSet_ || other.leadSet_) {
+        lead_ = other.lead_;
+        leadSet_ = other.leadSet_;
+    }
+    if (arrayGroup_ != other.arrayGroup_ || arrayColumn_ != other.arrayColumn_ || arrayRow_ != other.arrayRow_)
+        SetArrayPlace(other.arrayGroup_, other.arrayColumn_, other.arrayRow_);
+    if (shown_ != other.shown_)
+        shown_ = other.shown_;
 }
 
 void CShape::SetArrayPlace(int group, int column, int row)

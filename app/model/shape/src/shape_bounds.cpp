@@ -14,12 +14,13 @@ int TruncToDevice(float v) { return static_cast<int>(v / g_DrawScale); }
 
 qm::RectF CShape::GetBoundsF() const
 {
-    if (!bounds_) {
+    if (!boundsKnown_) {
         qm::Path flat = path_;
         flat.Flatten(kBoundsFlatness);
-        bounds_ = flat.GetBounds();
+        boundsBox_ = flat.GetBounds();
+        boundsKnown_ = true;
     }
-    return *bounds_;
+    return boundsBox_;
 }
 
 RectI CShape::GetBounds() const

@@ -115,7 +115,7 @@ RecordResult CShape::SaveLoad(qm::ByteReader& in)
         ShapeLead lead = fields.lead;
         lead.CloseType = 0.0;
         lead.CloseLength = 0.0;
-        lead_ = lead;
+        SetLead(lead);
     }
     return {};
 }

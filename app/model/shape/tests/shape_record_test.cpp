@@ -66,6 +66,50 @@ TEST_F(ShapeTest, RecordReadsAndWritesByteForByte)
     EXPECT_EQ(Write(shape), bytes);
 }
 
+// The undo history's copies take an object's values with CopyValuesOf, which
+// skips leads and groups that were never set: a lead read from a record, a
+// negative zero and a group list filled through a reference kept across a
+// copy must all come over, and a plain object must clear what a copy held.
+TEST_F(ShapeTest, ValueCopiesCarryRecordedLeadsGroupsAndPlainValues)
+{
+    const auto bytes = Hex(kTriangleHead + kTriangleTail);
+    CShape read;
+    qm::ByteReader in(bytes);
+    ASSERT_TRUE(read.SaveLoad(in).ok());
+    read.SetShown(0);
+
+    CShape copy;
+    copy.CopyValuesOf(read);
+    EXPECT_EQ(copy.GetId(), read.GetId());
+    EXPECT_EQ(copy.Lead(), read.Lead());
+    EXPECT_EQ(copy.GetArrayGroup(), 7);
+    EXPECT_EQ(copy.GetArrayColumn(), 5);
+    EXPECT_EQ(copy.GetArrayRow(), 2);
+    EXPECT_EQ(copy.IsShown(), 0);
+
+    ShapeLead lead;
+    lead.InAngle = -0.0;
+    CShape negative;
+    negative.SetLead(lead);
+    CShape plain;
+    copy.CopyValuesOf(negative);
+    EXPECT_TRUE(std::signbit(copy.Lead().InAngle));
+    copy.CopyValuesOf(plain);
+    EXPECT_FALSE(std::signbit(copy.Lead().InAngle));
+    EXPECT_EQ(copy.Lead(), ShapeLead{});
+    EXPECT_EQ(copy.GetArrayGroup(), 0);
+    EXPECT_EQ(copy.IsShown(), 1);
+
+    std::vector<int>& groups = copy.GroupIds();
+    copy.CopyValuesOf(plain);
+    groups.push_back(7);
+    CShape later;
+    later.CopyValuesOf(copy);
+    EXPECT_EQ(later.GroupIds(), std::vector<int>{7});
+    later.CopyValuesOf(plain);
+    EXPECT_TRUE(later.GroupIds().empty());
+}
+
 TEST_F(ShapeTest, RecordKeepsALargerArrayGroupCounter)
 {
     auto bytes = Hex(kTriangleHead + kTriangleTail);

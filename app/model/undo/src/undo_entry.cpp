@@ -7,14 +7,12 @@
 
 namespace {
 
-// The id, group ids, leads, array values and shown flag.
-void CopyShapeValues(CShape& state, const CShape& shape)
+// StoreLayerColor of the shape's colour, skipped when the copy has it already
+// (the same colour changes no count).
+void StoreColorOf(CShape& state, const CShape& shape)
 {
-    state.SetId(shape.GetId());
-    state.GroupIds() = shape.GroupIds();
-    state.SetLead(shape.Lead());
-    state.SetArrayPlace(shape.GetArrayGroup(), shape.GetArrayColumn(), shape.GetArrayRow());
-    state.SetShown(shape.IsShown());
+    if (state.LayerColor() != shape.LayerColor())
+        state.StoreLayerColor(shape.LayerColor());
 }
 
 } // namespace
@@ -26,7 +24,7 @@ std::unique_ptr<CShape> CopyShapeState(const CShape& shape)
     const int nextId = g_NextShapeId;
     std::unique_ptr<CShape> copy(shape.Clone());
     g_NextShapeId = nextId;
-    CopyShapeValues(*copy, shape);
+    copy->CopyValuesOf(shape);
     return copy;
 }
 
@@ -35,8 +33,8 @@ bool CopyShapeStateOver(CShape& spare, const CShape& shape)
     if (typeid(spare) != typeid(CShape) || typeid(shape) != typeid(CShape))
         return false;
     spare.SetPath(shape.GetPath());
-    spare.StoreLayerColor(shape.LayerColor());
-    CopyShapeValues(spare, shape);
+    StoreColorOf(spare, shape);
+    spare.CopyValuesOf(shape);
     return true;
 }
 
@@ -57,7 +55,7 @@ bool ExchangeShapeContent(CShape& target, CShape& state)
     if (typeid(target) != typeid(CShape) || typeid(state) != typeid(CShape))
         return false;
     target.SwapPath(state);
-    state.StoreLayerColor(target.LayerColor());
-    CopyShapeValues(state, target);
+    StoreColorOf(state, target);
+    state.CopyValuesOf(target);
     return true;
 }

@@ -119,7 +119,12 @@ public:
     void SetShown(int shown) { shown_ = shown; }
 
     const std::vector<int>& GroupIds() const { return groupIds_; }
-    std::vector<int>& GroupIds() { return groupIds_; }
+    // Handing the list out for change marks it as perhaps no longer empty.
+    std::vector<int>& GroupIds()
+    {
+        groupsTouched_ = true;
+        return groupIds_;
+    }
 
     int GetArrayGroup() const { return arrayGroup_; }
     int GetArrayColumn() const { return arrayColumn_; }
@@ -127,7 +132,14 @@ public:
     void SetArrayPlace(int group, int column, int row);
 
     const ShapeLead& Lead() const { return lead_; }
-    void SetLead(const ShapeLead& lead) { lead_ = lead; }
+    void SetLead(const ShapeLead& lead)
+    {
+        lead_ = lead;
+        leadSet_ = true;
+    }
+    // The id, group ids, leads, array values and shown flag of `other`;
+    // values already equal are left unwritten.
+    void CopyValuesOf(const CShape& other);
 
 protected:
     // Copy construction for Clone: the path and the colour.
@@ -140,21 +152,27 @@ protected:
     void MapPoints(Map map);
 
 private:
-    // What a walk over a long list reads of each object (id, place, parent
-    // and, in the base, the colour) shares the object's first cache line.
+    // Laid out by what the passes over a long list touch. The first cache
+    // line holds what a walk reads of each object (id, place, parent and, in
+    // the base, the colour) and the flags an outline change or a copy of the
+    // values checks; the second the outline with its stamp; the rest what is
+    // rarely set, which a copy of an object without groups or leads skips.
     int id_ = 0;
     int shown_ = 1;
-    int selected_ = 0;
     int arrayGroup_ = 0;
     int arrayColumn_ = 0;
     int arrayRow_ = 0;
+    mutable std::atomic<bool> outlineWatched_{false};
+    mutable bool boundsKnown_ = false; // boundsBox_ holds GetBoundsF, until the path changes
+    bool leadSet_ = false;             // false while lead_ is still ShapeLead{}
+    bool groupsTouched_ = false;       // false while groupIds_ is still empty
+    int selected_ = 0;
     CShape* parent_ = nullptr;
     qm::Path path_;
+    std::uint64_t outlineStamp_;
     std::vector<int> groupIds_;
     ShapeLead lead_;
-    mutable std::optional<qm::RectF> bounds_; // GetBoundsF, until the path changes
-    mutable std::atomic<bool> outlineWatched_{false};
-    std::uint64_t outlineStamp_;
+    mutable qm::RectF boundsBox_;
 };
 
 template <typename Map>
