@@ -58,6 +58,16 @@ qm::Path& CShape::EditPath()
     return path_;
 }
 
+const ShapeLead CShape::kNoLead{};
+
+void CShape::SetLead(const ShapeLead& lead)
+{
+    if (lead_)
+        *lead_ = lead;
+    else
+        lead_ = std::make_unique<ShapeLead>(lead);
+}
+
 void CShape::CopyValuesOf(const CShape& other)
 {
     // Unchanged values stay unwritten, so that copying over a copy of the
@@ -68,10 +78,10 @@ void CShape::CopyValuesOf(const CShape& other)
         if (groupIds_ != other.groupIds_)
             GroupIds() = other.groupIds_; // the mark stays: a reference handed out may still change the list
     }
-    if (leadSet_ || other.leadSet_) {
-        lead_ = other.lead_;
-        leadSet_ = other.leadSet_;
-    }
+    if (other.lead_)
+        SetLead(*other.lead_);
+    else if (lead_)
+        lead_.reset();
     if (arrayGroup_ != other.arrayGroup_ || arrayColumn_ != other.arrayColumn_ || arrayRow_ != other.arrayRow_)
         SetArrayPlace(other.arrayGroup_, other.arrayColumn_, other.arrayRow_);
     if (shown_ != other.shown_)

@@ -58,14 +58,15 @@ void CShape::SaveLoad(qm::ByteWriter& out) const
     out.i32(arrayGroup_);
     out.i32(arrayRow_);
     out.i32(arrayColumn_);
-    out.i32(lead_.Valid);
-    out.i32(lead_.InType);
-    out.f64(lead_.InLineLength);
-    out.f64(lead_.InAngle);
-    out.i32(lead_.OutType);
-    out.f64(lead_.OutLineLength);
-    out.f64(lead_.OutAngle);
-    out.i32(lead_.StartDirType);
+    const ShapeLead& lead = Lead();
+    out.i32(lead.Valid);
+    out.i32(lead.InType);
+    out.f64(lead.InLineLength);
+    out.f64(lead.InAngle);
+    out.i32(lead.OutType);
+    out.f64(lead.OutLineLength);
+    out.f64(lead.OutAngle);
+    out.i32(lead.StartDirType);
 }
 
 RecordResult CShape::SaveLoad(qm::ByteReader& in)

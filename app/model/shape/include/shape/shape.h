@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -131,12 +132,8 @@ public:
     int GetArrayRow() const { return arrayRow_; }
     void SetArrayPlace(int group, int column, int row);
 
-    const ShapeLead& Lead() const { return lead_; }
-    void SetLead(const ShapeLead& lead)
-    {
-        lead_ = lead;
-        leadSet_ = true;
-    }
+    const ShapeLead& Lead() const { return lead_ ? *lead_ : kNoLead; }
+    void SetLead(const ShapeLead& lead);
     // The id, group ids, leads, array values and shown flag of `other`;
     // values already equal are left unwritten.
     void CopyValuesOf(const CShape& other);
@@ -152,11 +149,14 @@ protected:
     void MapPoints(Map map);
 
 private:
+    static const ShapeLead kNoLead;
+
     // Laid out by what the passes over a long list touch. The first cache
     // line holds what a walk reads of each object (id, place, parent and, in
     // the base, the colour) and the flags an outline change or a copy of the
-    // values checks; the second the outline with its stamp; the rest what is
-    // rarely set, which a copy of an object without groups or leads skips.
+    // values checks; the second the outline with its stamp; the third what is
+    // rarely set. Leads, rarer still, live apart, so that an object takes
+    // three cache lines.
     int id_ = 0;
     int shown_ = 1;
     int arrayGroup_ = 0;
@@ -164,14 +164,13 @@ private:
     int arrayRow_ = 0;
     mutable std::atomic<bool> outlineWatched_{false};
     mutable bool boundsKnown_ = false; // boundsBox_ holds GetBoundsF, until the path changes
-    bool leadSet_ = false;             // false while lead_ is still ShapeLead{}
     bool groupsTouched_ = false;       // false while groupIds_ is still empty
     int selected_ = 0;
     CShape* parent_ = nullptr;
     qm::Path path_;
     std::uint64_t outlineStamp_;
     std::vector<int> groupIds_;
-    ShapeLead lead_;
+    std::unique_ptr<ShapeLead> lead_;  // null while never set: kNoLead
     mutable qm::RectF boundsBox_;
 };
 
