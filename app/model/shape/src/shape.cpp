@@ -66,6 +66,7 @@ void CShape::SetLead(const ShapeLead& lead)
         *lead_ = lead;
     else
         lead_ = std::make_unique<ShapeLead>(lead);
+    leadSet_ = true;
 }
 
 void CShape::CopyValuesOf(const CShape& other)
@@ -78,10 +79,12 @@ void CShape::CopyValuesOf(const CShape& other)
         if (groupIds_ != other.groupIds_)
             GroupIds() = other.groupIds_; // the mark stays: a reference handed out may still change the list
     }
-    if (other.lead_)
+    if (other.leadSet_) {
         SetLead(*other.lead_);
-    else if (lead_)
+    } else if (leadSet_) {
         lead_.reset();
+        leadSet_ = false;
+    }
     if (arrayGroup_ != other.arrayGroup_ || arrayColumn_ != other.arrayColumn_ || arrayRow_ != other.arrayRow_)
         SetArrayPlace(other.arrayGroup_, other.arrayColumn_, other.arrayRow_);
     if (shown_ != other.shown_)

@@ -165,6 +165,7 @@ private:
     mutable std::atomic<bool> outlineWatched_{false};
     mutable bool boundsKnown_ = false; // boundsBox_ holds GetBoundsF, until the path changes
     bool groupsTouched_ = false;       // false while groupIds_ is still empty
+    bool leadSet_ = false;             // lead_ is not null
     int selected_ = 0;
     CShape* parent_ = nullptr;
     qm::Path path_;
