@@ -114,8 +114,6 @@ void CUndoHistory::Step::Drop()
     Restart();
 }
 
-void CUndoHistory::Step::DeleteCopy(UndoEntry& entry) { entry.state.reset(); }
-
 // A new step drops every undone step; the 21st overwrites the oldest.
 void CUndoHistory::Store(Step step)
 {

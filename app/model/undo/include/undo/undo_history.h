@@ -41,21 +41,10 @@ public:
         void Put(std::size_t n, UndoEntry&& entry)
         {
             Note(entry);
-            if (n == entries.size()) {
+            if (n == entries.size())
                 entries.push_back(std::move(entry));
-                return;
-            }
-            UndoEntry& slot = entries[n];
-            if (slot.state)
-                DeleteCopy(slot);
-            slot.kind = entry.kind;
-            slot.id = entry.id;
-            slot.color = entry.color;
-            slot.arrayGroup = entry.arrayGroup;
-            slot.arrayColumn = entry.arrayColumn;
-            slot.arrayRow = entry.arrayRow;
-            slot.state.swap(entry.state);
-            slot.nextId = entry.nextId;
+            else
+                entries[n] = std::move(entry);
         }
         // Ends a write of n entries from the start.
         void Finish(std::size_t n) { entries.resize(n); }
@@ -82,7 +71,6 @@ public:
             low = id < low ? id : low;
             high = id > high ? id : high;
         }
-        static void DeleteCopy(UndoEntry& entry);
     };
 
     CUndoHistory();
