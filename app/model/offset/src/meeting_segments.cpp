@@ -16,26 +16,111 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace offset_detail {
 
 namespace {
 
+// A segment's box, its right and lower sides stored negated, so that all
+// four sides of a box are compared with another's the same way round.
 struct Box {
-    double x0, y0, x1, y1;
+    double x0, y0, negX1, negY1;
 };
 
-// All four sides are compared, with no early way out that the processor
-// would have to guess; with SSE2, x and y side by side.
-bool Meet(const Box& a, const Box& b)
+// What each side of a box must not exceed for the box to meet box b: b's
+// right and lower sides, then b's left and upper sides negated. Negation is
+// exact, so b.x0 <= a.x1 is -a.x1 <= -b.x0 to the last bit.
+struct Reach {
+    double x1, y1, negX0, negY0;
+};
+
+Reach ReachOf(const Box& b) { return {-b.negX1, -b.negY1, -b.x0, -b.y0}; }
+
+// The four comparisons of b's sides with a reach: bit 0, b.x0 <= r.x1;
+// bit 1, b.y0 <= r.y1; bit 2, r.x0 <= b.x1; bit 3, r.y0 <= b.y1.
+unsigned Sides(const Box& b, const Reach& r)
 {
 #if defined(__SSE2__)
-    const __m128d ends = _mm_cmple_pd(_mm_loadu_pd(&a.x0), _mm_loadu_pd(&b.x1));
-    const __m128d starts = _mm_cmple_pd(_mm_loadu_pd(&b.x0), _mm_loadu_pd(&a.x1));
-    return _mm_movemask_pd(_mm_and_pd(ends, starts)) == 3;
+    const __m128d starts = _mm_cmple_pd(_mm_loadu_pd(&b.x0), _mm_loadu_pd(&r.x1));
+    const __m128d ends = _mm_cmple_pd(_mm_loadu_pd(&b.negX1), _mm_loadu_pd(&r.negX0));
+    return static_cast<unsigned>(_mm_movemask_pd(starts) | _mm_movemask_pd(ends) << 2);
 #else
-    return (a.x0 <= b.x1) & (b.x0 <= a.x1) & (a.y0 <= b.y1) & (b.y0 <= a.y1);
+    return static_cast<unsigned>(b.x0 <= r.x1) | static_cast<unsigned>(b.y0 <= r.y1) << 1 |
+           static_cast<unsigned>(b.negX1 <= r.negX0) << 2 | static_cast<unsigned>(b.negY1 <= r.negY0) << 3;
 #endif
+}
+
+// All four sides are compared, with no early way out that the processor
+// would have to guess.
+bool Meet(const Box& b, const Reach& r) { return Sides(b, r) == 15; }
+
+// Of `count` boxes, how many lack one of the sides `reached`, and how many
+// have all the sides `notPassed`, the sides of the run's directions below.
+struct SideCounts {
+    int notReached;
+    int notPassed;
+};
+
+// By the four comparisons of a box (bits 0 to 3) and the directions of its
+// run (bit 4: x shrinks, bit 5: y shrinks): 1 where a side still to be
+// reached fails, plus 256 where both sides that can be passed hold.
+constexpr auto kSideCount = [] {
+    std::array<std::uint16_t, 64> counts{};
+    for (unsigned i = 0; i < 64; ++i) {
+        const unsigned sides = i & 15;
+        const unsigned reached = (i & 16 ? 1u : 4u) | (i & 32 ? 2u : 8u);
+        const unsigned notPassed = 15u ^ reached;
+        counts[i] = static_cast<std::uint16_t>(((sides & reached) != reached) | ((sides & notPassed) == notPassed) << 8);
+    }
+    return counts;
+}();
+
+// The sides a run's box must reach, by its directions as for kSideCount.
+unsigned ReachedSides(unsigned directions) { return (directions & 1 ? 1u : 4u) | (directions & 2 ? 2u : 8u); }
+
+// Both counts for up to 255 boxes of a run with these directions.
+using SideCounter = SideCounts (*)(const Box* boxes, int count, const Reach& reach, unsigned directions);
+
+SideCounts Unpack(unsigned packed) { return {static_cast<int>(packed & 255), static_cast<int>(packed >> 8)}; }
+
+SideCounts CountSides(const Box* boxes, int count, const Reach& reach, unsigned directions)
+{
+    const std::uint16_t* counts = kSideCount.data() + (directions << 4);
+    unsigned packed = 0;
+    for (int k = 0; k < count; ++k)
+        packed += counts[Sides(boxes[k], reach)];
+    return Unpack(packed);
+}
+
+#if defined(__x86_64__)
+// CountSides with the four comparisons of a box in one instruction. Only for
+// processors with AVX.
+__attribute__((target("avx"))) SideCounts CountSidesAvx(const Box* boxes, int count, const Reach& reach,
+                                                        unsigned directions)
+{
+    const std::uint16_t* counts = kSideCount.data() + (directions << 4);
+    const __m256d r = _mm256_loadu_pd(&reach.x1);
+    unsigned packed = 0;
+    for (int k = 0; k < count; ++k)
+        packed += counts[_mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(&boxes[k].x0), r, _CMP_LE_OS))];
+    return Unpack(packed);
+}
+#endif
+
+// The widest side counter this processor runs, when asked for.
+SideCounter ChooseSideCounter(PairSearchRoom::Lanes lanes)
+{
+    if (lanes != PairSearchRoom::Lanes::kWidest)
+        return CountSides;
+#if defined(__x86_64__)
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx)
+        return CountSidesAvx;
+#endif
+    return CountSides;
 }
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
@@ -58,15 +143,16 @@ unsigned Direction(float d)
     return static_cast<unsigned>((bits << 1) != 0) << (bits >> 31);
 }
 
-// Whether a step turns back on an axis that the steps so far moved along.
-bool TurnsBack(unsigned sofar, unsigned step)
-{
-    const unsigned reversed = ((sofar & (kGrowsX | kGrowsY)) << 1) | ((sofar & (kShrinksX | kShrinksY)) >> 1);
-    return (reversed & step) != 0;
-}
-
 // The step of a segment with an end that is not finite.
 constexpr std::uint8_t kNotFinite = 0x80;
+
+// Opposite() of the steps of finite segments.
+constexpr auto kOpposite = [] {
+    std::array<std::uint8_t, 32> opposite{};
+    for (unsigned i = 0; i < 32; ++i)
+        opposite[i] = static_cast<std::uint8_t>(((i & (kGrowsX | kGrowsY)) << 1) | ((i & (kShrinksX | kShrinksY)) >> 1));
+    return opposite;
+}();
 
 // The step of the segment from a to b, its box written to `box`. A float
 // difference keeps the sign of the exact one, and comes within a float
@@ -77,7 +163,7 @@ std::uint8_t SegmentStep(qm::PointF a, qm::PointF b, double margin, float shortS
     if (!Finite(a) || !Finite(b))
         return kNotFinite;
     const float dx = b.x - a.x, dy = b.y - a.y;
-    box = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + margin, std::max(a.y, b.y) + margin};
+    box = {std::min(a.x, b.x), std::min(a.y, b.y), -(std::max(a.x, b.x) + margin), -(std::max(a.y, b.y) + margin)};
     const bool isShort = std::max(std::fabs(dx), std::fabs(dy)) <= shortStep;
     return static_cast<std::uint8_t>(Direction(dx) | Direction(dy) << 2 | isShort << 4);
 }
@@ -110,11 +196,11 @@ bool SegmentStepPair(const qm::PointF* pts, double margin, float shortStep, Box*
     if (_mm_movemask_ps(finite) != 0xf)
         return false;
     const __m128 lo = _mm_min_ps(b, a), hi = _mm_max_ps(b, a);
-    const __m128d m = _mm_set1_pd(margin);
+    const __m128d m = _mm_set1_pd(margin), sign = _mm_set1_pd(-0.0);
     _mm_storeu_pd(&boxes[0].x0, _mm_cvtps_pd(lo));
-    _mm_storeu_pd(&boxes[0].x1, _mm_add_pd(_mm_cvtps_pd(hi), m));
+    _mm_storeu_pd(&boxes[0].negX1, _mm_xor_pd(_mm_add_pd(_mm_cvtps_pd(hi), m), sign));
     _mm_storeu_pd(&boxes[1].x0, _mm_cvtps_pd(_mm_movehl_ps(lo, lo)));
-    _mm_storeu_pd(&boxes[1].x1, _mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), m));
+    _mm_storeu_pd(&boxes[1].negX1, _mm_xor_pd(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), m), sign));
     const __m128 d = _mm_sub_ps(b, a);
     const unsigned grows = static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(d, _mm_setzero_ps())));
     const unsigned shrinks = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d, _mm_setzero_ps())));
@@ -173,7 +259,7 @@ struct PairSearchRoom::Buffers {
     std::vector<std::uint8_t> steps; // of one outline's segments
 };
 
-PairSearchRoom::PairSearchRoom() : buffers_(std::make_unique<Buffers>()) {}
+PairSearchRoom::PairSearchRoom(Lanes lanes) : buffers_(std::make_unique<Buffers>()), lanes_(lanes) {}
 PairSearchRoom::~PairSearchRoom() = default;
 
 namespace {
@@ -186,8 +272,9 @@ class PairSearch {
 
 public:
     PairSearch(std::span<const std::vector<qm::PointF>> outlines, double margin, std::vector<SegmentPair>& pairs,
-               PairSearchRoom::Buffers& room)
-        : outlines_(outlines), margin_(margin), pairs_(pairs), room_(room), runs_(room.runs), steps_(room.steps)
+               PairSearchRoom& room)
+        : outlines_(outlines), margin_(margin), pairs_(pairs), room_(room.Get()), runs_(room_.runs),
+          steps_(room_.steps), countSides_(ChooseSideCounter(room.GetLanes()))
     {
         runs_.clear();
     }
@@ -229,22 +316,21 @@ private:
         if (steps_.size() < static_cast<std::size_t>(count))
             steps_.resize(static_cast<std::size_t>(count));
         FillSteps(outlines_[o].data(), count, margin_, boxes_ + base, steps_.data());
+        // `barred`: the directions that end the run, and kNotFinite.
         int first = 0;
-        unsigned sofar = 0;
+        unsigned sofar = 0, barred = kNotFinite;
         for (int k = 0; k < count; ++k) {
             const unsigned step = steps_[k];
-            if (step == kNotFinite) {
+            if ((step & barred) != 0) {
                 AddRun(o, base, first, k, sofar);
-                first = k + 1;
-                sofar = 0;
+                const bool finite = step != kNotFinite;
+                first = finite ? k : k + 1;
+                sofar = finite ? step : 0;
+                barred = kNotFinite | kOpposite[sofar];
                 continue;
             }
-            if (TurnsBack(sofar, step)) {
-                AddRun(o, base, first, k, sofar);
-                first = k;
-                sofar = 0;
-            }
             sofar |= step;
+            barred |= kOpposite[step];
         }
         AddRun(o, base, first, count, sofar);
     }
@@ -261,7 +347,7 @@ private:
         r.shortStep = (steps & kShort) != 0;
         const Box& a = SegmentBox(r, r.first);
         const Box& b = SegmentBox(r, r.end - 1);
-        r.box = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        r.box = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::min(a.negX1, b.negX1), std::min(a.negY1, b.negY1)};
         runs_.push_back(r);
     }
 
@@ -285,8 +371,8 @@ private:
         if (!r.shortStep)
             return;
         for (int k = r.first; k + 2 < r.end; ++k) {
-            const Box a = SegmentBox(r, k);
-            for (int j = k + 2; j < r.end && Meet(a, SegmentBox(r, j)); ++j)
+            const Reach a = ReachOf(SegmentBox(r, k));
+            for (int j = k + 2; j < r.end && Meet(SegmentBox(r, j), a); ++j)
                 pairs_.push_back({{r.outline, k}, {r.outline, j}});
         }
     }
@@ -298,10 +384,12 @@ private:
         std::sort(runs_.begin(), runs_.end(), [](const Run& a, const Run& b) {
             return a.box.x0 < b.box.x0 || (a.box.x0 == b.box.x0 && (a.base + a.first < b.base + b.first));
         });
-        for (auto r = runs_.begin(); r != runs_.end(); ++r)
-            for (auto s = r + 1; s != runs_.end() && s->box.x0 <= r->box.x1; ++s)
-                if (Meet(r->box, s->box))
+        for (auto r = runs_.begin(); r != runs_.end(); ++r) {
+            const Reach reach = ReachOf(r->box);
+            for (auto s = r + 1; s != runs_.end() && s->box.x0 <= reach.x1; ++s)
+                if (Meet(s->box, reach))
                     PairRuns(*r, *s);
+        }
     }
 
     // Along a run each side's comparison with a fixed box turns at most
@@ -314,25 +402,18 @@ private:
     {
         if (r.end - r.first <= 4)
             return {&r, r.first, r.end};
-        const auto reached = [&](int k) {
-            const Box b = SegmentBox(r, k);
-            return (r.dx >= 0 ? o.x0 <= b.x1 : b.x0 <= o.x1) & (r.dy >= 0 ? o.y0 <= b.y1 : b.y0 <= o.y1);
-        };
-        const auto notPassed = [&](int k) {
-            const Box b = SegmentBox(r, k);
-            return (r.dx >= 0 ? b.x0 <= o.x1 : o.x0 <= b.x1) & (r.dy >= 0 ? b.y0 <= o.y1 : o.y0 <= b.y1);
-        };
+        const Reach reach = ReachOf(o);
+        const unsigned directions = (r.dx < 0 ? 1u : 0u) | (r.dy < 0 ? 2u : 0u);
         if (r.end - r.first > kCounted) {
-            const int lo = FirstFailing(r.first, r.end, [&](int k) { return !reached(k); });
-            return {&r, lo, FirstFailing(lo, r.end, notPassed)};
+            const unsigned reached = ReachedSides(directions), notPassed = 15u ^ reached;
+            const auto holds = [&](int k, unsigned sides) { return (Sides(SegmentBox(r, k), reach) & sides) == sides; };
+            const int lo = FirstFailing(r.first, r.end, [&](int k) { return !holds(k, reached); });
+            return {&r, lo, FirstFailing(lo, r.end, [&](int k) { return holds(k, notPassed); })};
         }
-        int lo = r.first;
-        for (int k = r.first; k < r.end; ++k)
-            lo += !reached(k);
-        int hi = lo;
-        for (int k = lo; k < r.end; ++k)
-            hi += notPassed(k);
-        return {&r, lo, hi};
+        // Those not reached come first, those not passed form a prefix.
+        const SideCounts c = countSides_(boxes_ + r.base + r.first, r.end - r.first, reach, directions);
+        const int lo = r.first + c.notReached;
+        return {&r, lo, std::max(lo, r.first + c.notPassed)};
     }
 
     // The first k in [lo, hi) where `holds` fails; it holds before, fails after.
@@ -353,15 +434,17 @@ private:
     // segments at the joint; they grow outwards from it.
     Stretch StretchBefore(const Run& a, const Box& o) const
     {
+        const Reach reach = ReachOf(o);
         int lo = a.end;
-        while (lo > a.first && Meet(SegmentBox(a, lo - 1), o))
+        while (lo > a.first && Meet(SegmentBox(a, lo - 1), reach))
             --lo;
         return {&a, lo, a.end};
     }
     Stretch StretchAfter(const Run& b, const Box& o) const
     {
+        const Reach reach = ReachOf(o);
         int hi = b.first;
-        while (hi < b.end && Meet(SegmentBox(b, hi), o))
+        while (hi < b.end && Meet(SegmentBox(b, hi), reach))
             ++hi;
         return {&b, b.first, hi};
     }
@@ -373,7 +456,19 @@ private:
         else if (a.outline == b.outline && b.end == a.first)
             PairStretches(StretchBefore(b, a.box), StretchAfter(a, b.box));
         else
-            PairStretches(MeetingStretch(a, b.box), MeetingStretch(b, a.box));
+            PairApart(a, b);
+    }
+
+    // The shorter run's stretch first: where it is empty, no pair meets.
+    void PairApart(const Run& a, const Run& b)
+    {
+        const bool aFirst = a.end - a.first <= b.end - b.first;
+        const Run& first = aFirst ? a : b;
+        const Run& second = aFirst ? b : a;
+        const Stretch s = MeetingStretch(first, second.box);
+        if (s.Size() == 0)
+            return;
+        PairStretches(s, MeetingStretch(second, first.box));
     }
 
     // Small stretches are tried pair by pair; larger ones are merged by
@@ -382,10 +477,12 @@ private:
     void PairStretches(const Stretch& a, const Stretch& b)
     {
         if (static_cast<long long>(a.Size()) * b.Size() <= kSmall) {
-            for (int i = a.lo; i < a.hi; ++i)
+            for (int i = a.lo; i < a.hi; ++i) {
+                const Reach reach = ReachOf(SegmentBox(*a.run, i));
                 for (int j = b.lo; j < b.hi; ++j)
-                    if (Meet(SegmentBox(*a.run, i), SegmentBox(*b.run, j)))
+                    if (Meet(SegmentBox(*b.run, j), reach))
                         Emit(a.run->outline, i, b.run->outline, j);
+            }
             return;
         }
         int ta = 0, tb = 0;
@@ -405,12 +502,13 @@ private:
 
     void TryAgainst(int outline, int segment, const Box& box, const Stretch& other, int from)
     {
+        const Reach reach = ReachOf(box);
         for (int t = from; t < other.Size(); ++t) {
             const int s = other.Segment(t);
             const Box& b = SegmentBox(*other.run, s);
-            if (!(b.x0 <= box.x1))
+            if (!(b.x0 <= reach.x1))
                 return;
-            if (Meet(box, b))
+            if (Meet(b, reach))
                 Emit(outline, segment, other.run->outline, s);
         }
     }
@@ -422,6 +520,7 @@ private:
     Box* boxes_ = nullptr; // of every segment, outline by outline
     std::vector<Run>& runs_;
     std::vector<std::uint8_t>& steps_; // of one outline's segments
+    SideCounter countSides_;
 };
 
 } // namespace
@@ -429,7 +528,7 @@ private:
 void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,
                            std::vector<SegmentPair>& pairs, PairSearchRoom& room)
 {
-    PairSearch(outlines, margin, pairs, room.Get()).Find();
+    PairSearch(outlines, margin, pairs, room).Find();
 }
 
 void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, double margin,

@@ -34,16 +34,21 @@ void AppendMeetingSegments(std::span<const std::vector<qm::PointF>> outlines, do
 // that it is not allocated again.
 class PairSearchRoom {
 public:
-    PairSearchRoom();
+    // The widest vectors this processor runs, or two doubles at a time.
+    enum class Lanes { kWidest, kTwo };
+
+    explicit PairSearchRoom(Lanes lanes = Lanes::kWidest);
     ~PairSearchRoom();
     PairSearchRoom(const PairSearchRoom&) = delete;
     PairSearchRoom& operator=(const PairSearchRoom&) = delete;
 
     struct Buffers;
     Buffers& Get() { return *buffers_; }
+    Lanes GetLanes() const { return lanes_; }
 
 private:
     std::unique_ptr<Buffers> buffers_;
+    Lanes lanes_;
 };
 
 // As above, in that room.

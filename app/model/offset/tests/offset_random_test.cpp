@@ -146,6 +146,14 @@ TEST(OffsetIndexedSearch, MeetingSegmentsMatchThePlainBoxTest)
         ASSERT_EQ(fast.size(), plain.size()) << "round " << round;
         for (std::size_t i = 0; i < fast.size(); ++i)
             ASSERT_EQ(key(fast[i]), key(plain[i])) << "round " << round << " pair " << i;
+        // The narrow vectors find the same pairs.
+        offset_detail::PairSearchRoom narrow(offset_detail::PairSearchRoom::Lanes::kTwo);
+        std::vector<offset_detail::SegmentPair> two;
+        offset_detail::AppendMeetingSegments(outlines, margin, two, narrow);
+        std::sort(two.begin(), two.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });
+        ASSERT_EQ(two.size(), plain.size()) << "round " << round;
+        for (std::size_t i = 0; i < two.size(); ++i)
+            ASSERT_EQ(key(two[i]), key(plain[i])) << "round " << round << " pair " << i;
     }
 }
 
