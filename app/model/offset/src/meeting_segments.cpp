@@ -477,11 +477,15 @@ private:
     void PairStretches(const Stretch& a, const Stretch& b)
     {
         if (static_cast<long long>(a.Size()) * b.Size() <= kSmall) {
+            // The meetings of one segment gathered as bits, with no branch
+            // to guess on each comparison.
             for (int i = a.lo; i < a.hi; ++i) {
                 const Reach reach = ReachOf(SegmentBox(*a.run, i));
+                std::uint64_t meets = 0;
                 for (int j = b.lo; j < b.hi; ++j)
-                    if (Meet(SegmentBox(*b.run, j), reach))
-                        Emit(a.run->outline, i, b.run->outline, j);
+                    meets |= static_cast<std::uint64_t>(Meet(SegmentBox(*b.run, j), reach)) << (j - b.lo);
+                for (; meets != 0; meets &= meets - 1)
+                    Emit(a.run->outline, i, b.run->outline, b.lo + std::countr_zero(meets));
             }
             return;
         }
