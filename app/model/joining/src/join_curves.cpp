@@ -10,10 +10,14 @@
 #include "shape/shape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 bool CountsAsClosed(const CShape& shape) { return shape.GetType() == SHAPE_IMAGE || shape.IsClosed() != 0; }
 
@@ -36,6 +40,24 @@ enum class Meeting { None, FirstFirst, FirstLast, LastFirst, LastLast };
 
 Meeting MeetingOf(qm::PointF f, qm::PointF l, Ends g, float tolerance)
 {
+#if defined(__SSE2__)
+    // The four EndsMatch tests side by side, two axes each: the first pair
+    // whose axes both hold, in the order of the tests.
+    static_assert(sizeof(Ends) == 4 * sizeof(float));
+    const __m128 ends = _mm_loadu_ps(reinterpret_cast<const float*>(&g));
+    const __m128d gFirst = _mm_cvtps_pd(ends), gLast = _mm_cvtps_pd(_mm_movehl_ps(ends, ends));
+    const __m128d pFirst = _mm_set_pd(f.y, f.x), pLast = _mm_set_pd(l.y, l.x);
+    const __m128d sign = _mm_set1_pd(-0.0), tol = _mm_set1_pd(tolerance);
+    const auto near = [&](__m128d a, __m128d b) {
+        return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(_mm_andnot_pd(sign, _mm_sub_pd(a, b)), tol)));
+    };
+    const unsigned bits = near(pFirst, gFirst) | near(pFirst, gLast) << 2 | near(pLast, gFirst) << 4 |
+                          near(pLast, gLast) << 6;
+    const unsigned both = bits & bits >> 1 & 0x55u;
+    if (both == 0)
+        return Meeting::None;
+    return static_cast<Meeting>(1 + std::countr_zero(both) / 2);
+#else
     if (EndsMatch(f, g.first, tolerance))
         return Meeting::FirstFirst;
     if (EndsMatch(f, g.last, tolerance))
@@ -45,6 +67,7 @@ Meeting MeetingOf(qm::PointF f, qm::PointF l, Ends g, float tolerance)
     if (EndsMatch(l, g.last, tolerance))
         return Meeting::LastLast;
     return Meeting::None;
+#endif
 }
 
 // G takes P in: the joined outline lives on in G.
