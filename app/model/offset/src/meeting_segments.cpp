@@ -431,11 +431,12 @@ private:
     }
 
     // Where run b follows run a on one outline, the stretches both hold the
-    // segments at the joint; they grow outwards from it.
+    // segments at the joint, whose boxes both hold its point; they grow
+    // outwards from it.
     Stretch StretchBefore(const Run& a, const Box& o) const
     {
         const Reach reach = ReachOf(o);
-        int lo = a.end;
+        int lo = a.end - 1;
         while (lo > a.first && Meet(SegmentBox(a, lo - 1), reach))
             --lo;
         return {&a, lo, a.end};
@@ -443,7 +444,7 @@ private:
     Stretch StretchAfter(const Run& b, const Box& o) const
     {
         const Reach reach = ReachOf(o);
-        int hi = b.first;
+        int hi = b.first + 1;
         while (hi < b.end && Meet(SegmentBox(b, hi), reach))
             ++hi;
         return {&b, b.first, hi};
@@ -452,11 +453,20 @@ private:
     void PairRuns(const Run& a, const Run& b)
     {
         if (a.outline == b.outline && a.end == b.first)
-            PairStretches(StretchBefore(a, b.box), StretchAfter(b, a.box));
+            PairJoint(a, b);
         else if (a.outline == b.outline && b.end == a.first)
-            PairStretches(StretchBefore(b, a.box), StretchAfter(a, b.box));
+            PairJoint(b, a);
         else
             PairApart(a, b);
+    }
+
+    // Run b follows run a. The two segments at the joint are next to each
+    // other and make no pair: stretches of just those are left.
+    void PairJoint(const Run& a, const Run& b)
+    {
+        const Stretch before = StretchBefore(a, b.box), after = StretchAfter(b, a.box);
+        if (before.Size() > 1 || after.Size() > 1)
+            PairStretches(before, after);
     }
 
     // The shorter run's stretch first: where it is empty, no pair meets.
