@@ -2,14 +2,16 @@
 
 #include "curves/path_nodes.h"
 
-#include <algorithm>
-
 namespace joining {
 
 bool HasClosedFigure(const qm::Path& path)
 {
-    const auto types = path.Types();
-    return std::any_of(types.begin(), types.end(), [](std::uint8_t t) { return qm::ClosesFigure(t); });
+    // All the flags together, in a loop without an early way out that the
+    // compiler takes many bytes at a time.
+    std::uint8_t flags = 0;
+    for (std::uint8_t t : path.Types())
+        flags |= t;
+    return qm::ClosesFigure(flags);
 }
 
 JoinChain::JoinChain(const qm::Path& path) : fillMode_(path.GetFillMode())
