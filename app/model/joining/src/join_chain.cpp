@@ -6,8 +6,8 @@ namespace joining {
 
 bool HasClosedFigure(const qm::Path& path)
 {
-    // All the flags together, in a loop without an early way out that the
-    // compiler takes many bytes at a time.
+    // All the types ORed together: with no early way out, the compiler
+    // takes the loop many bytes at a time.
     std::uint8_t flags = 0;
     for (std::uint8_t t : path.Types())
         flags |= t;

@@ -146,7 +146,8 @@ unsigned Direction(float d)
 // The step of a segment with an end that is not finite.
 constexpr std::uint8_t kNotFinite = 0x80;
 
-// Opposite() of the steps of finite segments.
+// By the step of a finite segment, the directions opposite to its own: a
+// later step in one of them turns back on an axis that this one moved along.
 constexpr auto kOpposite = [] {
     std::array<std::uint8_t, 32> opposite{};
     for (unsigned i = 0; i < 32; ++i)
