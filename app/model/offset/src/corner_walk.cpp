@@ -25,8 +25,9 @@ bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
              bool strictly)
 {
+    // Squares of float differences neither overflow nor underflow in doubles.
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-    const double len = std::hypot(dx, dy);
+    const double len = std::sqrt(dx * dx + dy * dy);
     if (strictly ? !(len > shortest) : !(len >= shortest))
         return true;
     const double nx = side == 0 ? -dy : dy, ny = side == 0 ? dx : -dx;
