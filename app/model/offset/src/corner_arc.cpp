@@ -1,43 +1,36 @@
 #include "corner_arc_p.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace offset_detail {
 
 namespace {
 
-struct Unit {
+struct Vec {
     double x, y;
 };
 
-// u turned by the angle with cosine c and sine s.
-Unit Turned(Unit u, double c, double s) { return {c * u.x - s * u.y, s * u.x + c * u.y}; }
-
-class Circle {
-public:
-    Circle(qm::PointF centre, double radius, double turn) : cx_(centre.x), cy_(centre.y), r_(radius), turn_(turn) {}
-
-    // The point in direction u, moved by k radii along the tangent the
-    // arc's way there.
-    qm::PointF At(Unit u, double k) const
-    {
-        const double tx = -turn_ * u.y, ty = turn_ * u.x;
-        return {static_cast<float>(cx_ + r_ * (u.x + k * tx)), static_cast<float>(cy_ + r_ * (u.y + k * ty))};
-    }
-
-private:
-    double cx_, cy_, r_;
-    double turn_; // +1 counterclockwise, -1 clockwise
-};
-
-// 4/3 tan(t / 4) for a turn t of at most 90 degrees with cosine c and sine s,
-// by the half-angle formulas.
-double ControlLength(double c, double s)
+qm::PointF At(qm::PointF centre, double x, double y)
 {
-    const double halfCos = std::sqrt((1 + c) / 2);
-    const double halfSin = s / (2 * halfCos);
-    return 4.0 / 3.0 * halfSin / (1 + halfCos);
+    return {static_cast<float>(centre.x + x), static_cast<float>(centre.y + y)};
+}
+
+// The control points of the piece about `centre` from direction a to
+// direction b (both of about the radius' length) that turns by t, at most
+// 90 degrees: each lies 4/3 tan(t / 4) radii along its end's tangent, at
+// the radius from the centre. With p = r^2 and q = sqrt(2 p (p + a.b)) =
+// 2 r^2 cos(t/2), the half-angle formula tan(t/4) = sin(t/2) / (1 + cos(t/2))
+// is 2 p (a x b) / (q (2 p + q)), signed as the turn; nothing in it cancels.
+void AddControlPoints(qm::PointF centre, double radius, Vec a, Vec b, qm::PointF* out)
+{
+    const double cross = a.x * b.y - a.y * b.x, dot = a.x * b.x + a.y * b.y;
+    const double aa = a.x * a.x + a.y * a.y, bb = b.x * b.x + b.y * b.y;
+    const double p = (aa + bb) / 2;
+    const double q = std::sqrt(2 * p * (p + dot));
+    const double k = 4.0 / 3.0 * (2 * p * cross) / (q * (2 * p + q));
+    const double sa = radius / std::sqrt(aa), sb = radius / std::sqrt(bb);
+    out[0] = At(centre, sa * (a.x - k * a.y), sa * (a.y + k * a.x));
+    out[1] = At(centre, sb * (b.x + k * b.y), sb * (b.y - k * b.x));
 }
 
 } // namespace
@@ -45,39 +38,28 @@ double ControlLength(double c, double s)
 CornerArc MakeCornerArc(qm::PointF from, qm::PointF to, qm::PointF centre, float radius, bool counterclockwise)
 {
     CornerArc arc;
-    const double ax = static_cast<double>(from.x) - centre.x, ay = static_cast<double>(from.y) - centre.y;
-    const double bx = static_cast<double>(to.x) - centre.x, by = static_cast<double>(to.y) - centre.y;
-    // Float differences are exact in doubles and their squares cannot
-    // overflow. A cross product of zero, of the wrong sign or not finite
-    // gives no arc.
-    const double cross = ax * by - ay * bx;
+    // Float differences: their products neither overflow nor underflow.
+    const Vec a{static_cast<double>(from.x) - centre.x, static_cast<double>(from.y) - centre.y};
+    const Vec b{static_cast<double>(to.x) - centre.x, static_cast<double>(to.y) - centre.y};
+    // A cross product of zero, of the wrong sign or not finite gives no arc.
+    const double cross = a.x * b.y - a.y * b.x;
     if (!(counterclockwise ? cross > 0 : cross < 0))
         return arc;
-    const double la = std::sqrt(ax * ax + ay * ay), lb = std::sqrt(bx * bx + by * by);
-    const Unit u{ax / la, ay / la}, w{bx / lb, by / lb};
-    const double c = u.x * w.x + u.y * w.y, s = std::fabs(u.x * w.y - u.y * w.x);
-    const double turn = counterclockwise ? 1.0 : -1.0;
-    const Circle circle(centre, radius, turn);
     arc.points[0] = from;
-    if (!(c < 0)) {
-        const double k = ControlLength(std::min(c, 1.0), s);
-        arc.points[1] = circle.At(u, k);
-        arc.points[2] = circle.At(w, -k);
+    if (!(a.x * b.x + a.y * b.y < 0)) {
+        AddControlPoints(centre, radius, a, b, arc.points + 1);
         arc.points[3] = to;
         arc.count = 4;
         return arc;
     }
-    // Over 90 degrees: halves of the turn, their sine first (no cancellation
-    // there), the cosine from sin t = 2 sin(t/2) cos(t/2).
-    const double halfSin = std::sqrt(std::min(1.0, (1 - c) / 2));
-    const double halfCos = s / (2 * halfSin);
-    const Unit m = Turned(u, halfCos, turn * halfSin);
-    const double k = ControlLength(halfCos, halfSin);
-    arc.points[1] = circle.At(u, k);
-    arc.points[2] = circle.At(m, -k);
-    arc.points[3] = circle.At(m, 0);
-    arc.points[4] = circle.At(m, k);
-    arc.points[5] = circle.At(w, -k);
+    // Over 90 degrees: two pieces that meet where the bisector, square to
+    // the chord from a to b, crosses the circle.
+    const double cx = b.x - a.x, cy = b.y - a.y;
+    const double toCircle = radius / std::sqrt(cx * cx + cy * cy);
+    const Vec m = counterclockwise ? Vec{cy * toCircle, -cx * toCircle} : Vec{-cy * toCircle, cx * toCircle};
+    AddControlPoints(centre, radius, a, m, arc.points + 1);
+    arc.points[3] = At(centre, m.x, m.y);
+    AddControlPoints(centre, radius, m, b, arc.points + 4);
     arc.points[6] = to;
     arc.count = 7;
     return arc;
