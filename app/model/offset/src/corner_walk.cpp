@@ -197,7 +197,9 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
     const Walk::Corner corner = walk.Turn(edges.back(), edges.front(), closingVertex);
     if (corner == Walk::Corner::FoldBack)
         walk.Add(last.end);
-    // An arc ends exactly on the first edge's start, where the walk began.
+    // The walk ends exactly where it began: a closing arc ends there itself.
+    if (corner == Walk::Corner::Arc)
+        walk.Add(edges.front().segment.start);
     walk.Finish();
     if (corner == Walk::Corner::Point)
         MoveStart(walk.Pieces().front(), walk.LastMeeting());
