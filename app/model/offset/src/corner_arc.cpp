@@ -17,10 +17,11 @@ qm::PointF At(qm::PointF centre, double x, double y)
 
 // The control points of the piece about `centre` from direction a to
 // direction b (both of about the radius' length) that turns by t, at most
-// 90 degrees: each lies 4/3 tan(t / 4) radii along its end's tangent, at
-// the radius from the centre. With p = r^2 and q = sqrt(2 p (p + a.b)) =
-// 2 r^2 cos(t/2), the half-angle formula tan(t/4) = sin(t/2) / (1 + cos(t/2))
-// is 2 p (a x b) / (q (2 p + q)), signed as the turn; nothing in it cancels.
+// 90 degrees: from the point at the radius in its end's direction, each
+// lies 4/3 tan(t / 4) radii along the tangent there. With p = r^2 and
+// q = sqrt(2 p (p + a.b)) = 2 r^2 cos(t/2), the half-angle formula
+// tan(t/4) = sin(t/2) / (1 + cos(t/2)) is 2 p (a x b) / (q (2 p + q)), signed
+// as the turn; nothing in it cancels.
 void AddControlPoints(qm::PointF centre, double radius, Vec a, Vec b, qm::PointF* out)
 {
     const double cross = a.x * b.y - a.y * b.x, dot = a.x * b.x + a.y * b.y;
@@ -38,7 +39,7 @@ void AddControlPoints(qm::PointF centre, double radius, Vec a, Vec b, qm::PointF
 CornerArc MakeCornerArc(qm::PointF from, qm::PointF to, qm::PointF centre, float radius, bool counterclockwise)
 {
     CornerArc arc;
-    // Float differences: their products neither overflow nor underflow.
+    // Differences of floats: the products below neither overflow nor underflow.
     const Vec a{static_cast<double>(from.x) - centre.x, static_cast<double>(from.y) - centre.y};
     const Vec b{static_cast<double>(to.x) - centre.x, static_cast<double>(to.y) - centre.y};
     // A cross product of zero, of the wrong sign or not finite gives no arc.
