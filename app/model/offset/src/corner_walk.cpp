@@ -1,8 +1,8 @@
 #include "corner_walk_p.h"
 
+#include "corner_arc_p.h"
 #include "offset_lines_p.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -16,9 +16,6 @@ namespace {
 
 constexpr double kShortestSegment = 0.005;
 constexpr double kShortestClosing = 0.02;
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307;
-constexpr double kDegreesPerRadian = 180 * 0.31830988619288864;
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -28,8 +25,9 @@ bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int side, double d, double shortest,
              bool strictly)
 {
+    // Squares of float differences neither overflow nor underflow in doubles.
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-    const double len = std::hypot(dx, dy);
+    const double len = std::sqrt(dx * dx + dy * dy);
     if (strictly ? !(len > shortest) : !(len >= shortest))
         return true;
     const double nx = side == 0 ? -dy : dy, ny = side == 0 ? dx : -dx;
@@ -125,20 +123,11 @@ private:
     // rounding leaves no such turn.
     bool AddArc(qm::PointF from, qm::PointF to, qm::PointF v)
     {
-        const double start = Angle(from, v);
-        const double end = Angle(to, v);
-        double sweep = end - start;
-        if (sweep > kPi)
-            sweep -= kTwoPi;
-        else if (sweep < -kPi)
-            sweep += kTwoPi;
-        const bool rightWay = side_ != 0 ? sweep > 0 : sweep < 0;
-        if (!(std::fabs(sweep) < kPi) || !rightWay)
+        const CornerArc arc = MakeCornerArc(from, to, v, d_, side_ != 0);
+        if (arc.count == 0)
             return false;
-        // A zero sweep cannot come here: both ends lie off the corner.
         AddRun();
-        piece_.AddArc(v.x - d_, v.y - d_, 2 * d_, 2 * d_, static_cast<float>(start * kDegreesPerRadian),
-                      static_cast<float>(sweep * kDegreesPerRadian));
+        piece_.AddBeziers({arc.points, arc.count});
         return true;
     }
 
@@ -149,30 +138,9 @@ private:
         run_.clear();
     }
 
-    // The angle of p - v. An arc mostly starts in the very direction the
-    // arc before it ended in (both points are the vertices moved by the same
-    // offset of their edge), so the last angle is kept for its direction.
-    double Angle(qm::PointF p, qm::PointF v)
-    {
-        const double dx = static_cast<double>(p.x) - v.x, dy = static_cast<double>(p.y) - v.y;
-        const std::uint64_t x = std::bit_cast<std::uint64_t>(dx), y = std::bit_cast<std::uint64_t>(dy);
-        if (!angleKnown_ || x != lastDx_ || y != lastDy_) {
-            angleKnown_ = true;
-            lastDx_ = x;
-            lastDy_ = y;
-            lastAngle_ = std::atan2(dy, dx);
-        }
-        return lastAngle_;
-    }
-
     int side_;
     bool arcs_;
     float d_;
-    // The last direction given to atan2, bit for bit, and its angle.
-    bool angleKnown_ = false;
-    std::uint64_t lastDx_ = 0;
-    std::uint64_t lastDy_ = 0;
-    double lastAngle_ = 0.0;
     qm::Path piece_;
     std::vector<qm::PointF> run_;
     qm::PointF lastMeeting_;
@@ -229,8 +197,7 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
     const Walk::Corner corner = walk.Turn(edges.back(), edges.front(), closingVertex);
     if (corner == Walk::Corner::FoldBack)
         walk.Add(last.end);
-    // The arc's end is computed from angles; far from the origin it can
-    // miss the start by more than the join tolerance, so end on it exactly.
+    // The walk ends exactly where it began: a closing arc ends there itself.
     if (corner == Walk::Corner::Arc)
         walk.Add(edges.front().segment.start);
     walk.Finish();

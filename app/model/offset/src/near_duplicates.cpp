@@ -33,6 +33,13 @@ private:
     double limit_, below_, above_;
 };
 
+// True when the step from a to b is plainly not shorter than the limit.
+bool PlainlyLong(const Shorter& near, qm::PointF a, qm::PointF b)
+{
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    return dx * dx + dy * dy > near.Above();
+}
+
 // True when point i is near the point before it.
 bool NearStep(const std::vector<qm::PointF>& points, const Shorter& near, std::size_t i)
 {
@@ -96,6 +103,14 @@ void RemoveNearDuplicates(std::vector<qm::PointF>& points, double limit)
     std::size_t i = FirstNear(points, near);
     std::size_t kept = i;
     while (i < n) {
+        // Two points at a time while both steps are plainly long: from the
+        // last kept point to point i, and on to point i + 1.
+        if (i + 1 < n && PlainlyLong(near, points[kept - 1], points[i]) && PlainlyLong(near, points[i], points[i + 1])) {
+            points[kept++] = points[i];
+            points[kept++] = points[i + 1];
+            i += 2;
+            continue;
+        }
         const qm::PointF before = points[kept - 1];
         const double dx = static_cast<double>(points[i].x) - before.x, dy = static_cast<double>(points[i].y) - before.y;
         if (i != n - 1 && near(dx, dy)) {

@@ -223,6 +223,10 @@ TEST(OffsetNearDuplicates, EverySecondPointOfARunStays)
         {{{0, 0}, {0.01f, 0}}, {{0, 0}, {0.01f, 0}}},                     // the last point stays
         {{{0, 0}, {1, 0}, {1.01f, 0}, {1.02f, 0}}, {{0, 0}, {1, 0}, {1.02f, 0}}}, // run at the end
         {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}, {{0, 0}, {0, 0}, {0, 0}}},
+        // Long steps after a removal, then another run, then long steps to the end.
+        {{{0, 0}, {0.01f, 0}, {1, 0}, {2, 0}, {3, 0}, {3.01f, 0}, {3.02f, 0}, {4, 0}, {5, 0}},
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3.02f, 0}, {4, 0}, {5, 0}}},
+        {{{0, 0}, {0.01f, 0}, {1, 0}, {1.04f, 0}, {2, 0}, {3, 0}, {3.01f, 0}}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3.01f, 0}}},
     };
     for (const Case& c : cases) {
         Points p = c.in;
