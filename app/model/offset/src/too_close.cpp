@@ -12,10 +12,13 @@
 #include <immintrin.h>
 #define QM_TOO_CLOSE_AVX2 1
 #endif
+#include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
 
+using offset_detail::FloatFilter;
 using offset_detail::SegmentRunGrid;
 
 constexpr float kTooCloseFlatness = 0.01f;
@@ -72,6 +75,69 @@ struct Scan {
     std::size_t index;
     int answer;
 };
+
+// The float lanes have kFloatPad entries more, read by the last vector of
+// a run; a far pad's squared distance is large but finite.
+constexpr std::size_t kFloatPad = 7;
+constexpr float kFloatFarAway = 0x1p40f;
+
+// The float prefilter, and why it never changes an answer.
+//
+// Let q be a point and a-b a segment, all coordinates floats; s = q - a,
+// t = b - q, e = b - a exactly; c = e x t, so that m = |c| / |e| is the
+// distance from q to the line and D >= m the distance to the segment.
+// ScanFloats computes the double kernels' d2 in floats, each operation
+// rounded once (|delta| <= u = 2^-24). Coordinates lie within 2^20 and
+// |e|^2 >= 2^-40 (shorter segments get not-a-number fields, never clear;
+// for e = 0 both dot products are exactly 0 and d2 is the start's), so
+// nothing overflows; underflow adds at most 2^-149 an operation, far
+// below the slack `tiny` of the threshold (limit >= 2^-20).
+//  - An end: s2f <= |s|^2 (1+u)^4, so |s| >= sqrt(s2f)(1 - 2u). The float
+//    dot product is within 3.01u |s||e| of s.e (Cauchy-Schwarz), so if the
+//    floats take the start where exactly q lies beside the segment,
+//    m^2 = |s|^2 - (s.e)^2/|e|^2 >= |s|^2 (1 - 10u^2); if exactly q lies
+//    past the end, s.e = |e|^2 - t.e >= |e|^2 gives |e| <= 3.01u|s| and
+//    D = |t| >= |s| - |e|. Either way D >= |s|(1 - 3.01u). Likewise at b.
+//  - Beside: |cf - c| <= 3.02u(|ex ty| + |ey tx|) + u|c| <= 3.02u|e||t| + u|c|,
+//    inverse2f <= (1 + 5.01u)/|e|^2, so m >= sqrt(m2f)(1 - 4.6u) - 3.02u|t|.
+// Hence D >= sqrt(d2f)(1 - 5.1u) - 3.02u |t|, with |t| <= span, the
+// diagonal of the box that holds q and every vertex. A segment with
+//    d2f > clear2 >= ((limit (1 + kappa) + 4.01u span + tiny) / (1 - 5.1u))^2
+// has D > limit (1 + kappa). The double kernels see it the same way: the
+// same argument with u = 2^-53 (a difference of floats is rounded at most
+// once) gives their d2 >= (D(1 - 5.1u) - 3.02u span)^2 (1 - 2u), above the
+// squared bound `far`, and DistanceToSegment, with the same products and a
+// correctly rounded square root of the length within an ulp, at least the
+// limit, as long as 4.01u span <= kappa limit / 4, which is checked. So a
+// point cleared by the floats is surely clear of every lane of its cell
+// for the double kernels too, and they would have passed over it.
+constexpr double kKappa = 0x1p-16;
+constexpr double kFloatRange = 0x1p20;
+
+std::optional<offset_detail::FloatFilter> MakeFloatFilter(const offset_detail::SegmentBox& box, double limit)
+{
+    const double reach = 4 * limit;
+    const double x0 = box.x0 - reach, y0 = box.y0 - reach, x1 = box.x1 + reach, y1 = box.y1 + reach;
+    if (!(limit >= 0x1p-20) || !(std::max({-x0, -y0, x1, y1}) <= kFloatRange))
+        return std::nullopt;
+    const double span = std::hypot(x1 - x0, y1 - y0) * (1 + 1e-9);
+    if (!(4.01 * 0x1p-53 * span <= kKappa * limit / 4))
+        return std::nullopt;
+    constexpr double u = 0x1p-24, tiny = 0x1p-100;
+    const double root = (limit * (1 + kKappa) + 4.01 * u * span + tiny) / (1 - 5.1 * u);
+    const double clear2 = root * root * (1 + 1e-12);
+    float bound = static_cast<float>(clear2);
+    if (bound < clear2)
+        bound = std::nextafter(bound, std::numeric_limits<float>::infinity());
+    // The box in floats, rounded inwards.
+    const auto inward = [](double v, bool up) {
+        float f = static_cast<float>(v);
+        if (up ? f < v : f > v)
+            f = std::nextafter(f, up ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity());
+        return f;
+    };
+    return offset_detail::FloatFilter{inward(x0, true), inward(y0, true), inward(x1, false), inward(y1, false), bound};
+}
 
 struct LaneView {
     const SegmentRunGrid& grid;
@@ -196,6 +262,65 @@ bool HasWideLanes()
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
+
+// The float prefilter: the fields of the lanes in floats, the box that a
+// point must lie in to be asked, and the squared distance above which a
+// segment is surely clear.
+struct FloatView {
+    const SegmentRunGrid& grid;
+    const float* lanes;
+    std::size_t stride;
+    const FloatFilter& filter;
+};
+
+// The first point from `from` that the float lanes cannot clear: one
+// outside the filter's box, or with a segment of its cell whose squared
+// distance in floats is not above the threshold. The operations are those
+// of the double kernels, in floats, one rounding each (no fused
+// multiply-add); the threshold's bound is derived at FloatFilter.
+__attribute__((target("avx2"))) std::size_t ScanFloats(const FloatView& v, std::span<const qm::PointF> points,
+                                                       std::size_t from)
+{
+    const float* ax = v.lanes + kAx * v.stride;
+    const float* ay = v.lanes + kAy * v.stride;
+    const float* bx = v.lanes + kBx * v.stride;
+    const float* by = v.lanes + kBy * v.stride;
+    const float* exs = v.lanes + kEx * v.stride;
+    const float* eys = v.lanes + kEy * v.stride;
+    const float* inverse2 = v.lanes + kInverse2 * v.stride;
+    const FloatFilter& b = v.filter;
+    const __m256 zero = _mm256_setzero_ps(), clear = _mm256_set1_ps(b.clear2);
+    for (std::size_t i = from; i < points.size(); ++i) {
+        const float x = points[i].x, y = points[i].y;
+        // Not-a-number fails too.
+        if (!(x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1))
+            return i;
+        const __m256 qx = _mm256_set1_ps(x), qy = _mm256_set1_ps(y);
+        __m256 unclear = zero;
+        for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
+            for (std::uint32_t k = run.begin; k < run.end; k += 8) {
+                const __m256 ex = _mm256_loadu_ps(exs + k), ey = _mm256_loadu_ps(eys + k);
+                const __m256 sx = _mm256_sub_ps(qx, _mm256_loadu_ps(ax + k));
+                const __m256 sy = _mm256_sub_ps(qy, _mm256_loadu_ps(ay + k));
+                const __m256 tx = _mm256_sub_ps(_mm256_loadu_ps(bx + k), qx);
+                const __m256 ty = _mm256_sub_ps(_mm256_loadu_ps(by + k), qy);
+                const __m256 beforeStart =
+                    _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(sx, ex), _mm256_mul_ps(sy, ey)), zero, _CMP_LE_OQ);
+                const __m256 atEnd = _mm256_or_ps(
+                    beforeStart,
+                    _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(tx, ex), _mm256_mul_ps(ty, ey)), zero, _CMP_LE_OQ));
+                const __m256 s2 = _mm256_add_ps(_mm256_mul_ps(sx, sx), _mm256_mul_ps(sy, sy));
+                const __m256 t2 = _mm256_add_ps(_mm256_mul_ps(tx, tx), _mm256_mul_ps(ty, ty));
+                const __m256 c = _mm256_sub_ps(_mm256_mul_ps(ex, ty), _mm256_mul_ps(ey, tx));
+                const __m256 m2 = _mm256_mul_ps(_mm256_mul_ps(c, c), _mm256_loadu_ps(inverse2 + k));
+                const __m256 d2 = _mm256_blendv_ps(m2, _mm256_blendv_ps(t2, s2, beforeStart), atEnd);
+                unclear = _mm256_or_ps(unclear, _mm256_cmp_ps(d2, clear, _CMP_NGT_UQ));
+            }
+        if (_mm256_movemask_ps(unclear) != 0)
+            return i;
+    }
+    return points.size();
+}
 #endif
 
 } // namespace
@@ -238,6 +363,50 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
     // Each segment is entered in every cell that a point within the limit
     // of it can fall in, so that a point asks its own cell alone.
     grid_ = std::make_unique<SegmentRunGrid>(vertices, box, limit_ + 1e-6 * (1.0 + extent), limit_);
+#if defined(QM_TOO_CLOSE_AVX2)
+    if (wide_)
+        if (const std::optional<FloatFilter> filter = MakeFloatFilter(box, limit_))
+            FillFloatLanes(*filter);
+#endif
+}
+
+void TooCloseTest::FillFloatLanes(const offset_detail::FloatFilter& filter)
+{
+    const std::size_t count = vertices_.size() - 1;
+    floatStride_ = count + kFloatPad;
+    floatLanes_ = std::make_unique_for_overwrite<float[]>(kFields * floatStride_);
+    float* f = floatLanes_.get();
+    const std::size_t n = floatStride_;
+    for (std::size_t k = 0; k < count; ++k) {
+        const qm::PointF a = vertices_[k], b = vertices_[k + 1];
+        float ex = b.x - a.x, ey = b.y - a.y;
+        float inverse2 = 1.0f / (ex * ex + ey * ey);
+        // Too short for the bound: never cleared. A point has no length:
+        // its dot products are 0, and its distance that of an end.
+        if (!(ex * ex + ey * ey >= 0x1p-40f) && !(ex == 0 && ey == 0))
+            ex = ey = inverse2 = std::numeric_limits<float>::quiet_NaN();
+        f[kAx * n + k] = a.x;
+        f[kAy * n + k] = a.y;
+        f[kBx * n + k] = b.x;
+        f[kBy * n + k] = b.y;
+        f[kEx * n + k] = ex;
+        f[kEy * n + k] = ey;
+        f[kInverse2 * n + k] = inverse2;
+    }
+    const float pad[kFields] = {kFloatFarAway, kFloatFarAway, kFloatFarAway, kFloatFarAway, 0.0f, 0.0f, 0.0f};
+    for (int field = 0; field < kFields; ++field)
+        std::fill_n(f + field * n + count, kFloatPad, pad[field]);
+    filter_ = filter;
+}
+
+std::size_t TooCloseTest::FloatClearedPrefix(std::span<const qm::PointF> points) const
+{
+#if defined(QM_TOO_CLOSE_AVX2)
+    if (floatLanes_)
+        return ScanFloats({*grid_, floatLanes_.get(), floatStride_, filter_}, points, 0);
+#endif
+    (void)points;
+    return 0;
 }
 
 TooCloseTest::~TooCloseTest() = default;
@@ -256,15 +425,26 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
         return false;
     const LaneView view{*grid_, lanes_.get(), laneStride_, SquaredBounds(limit * limit)};
     for (std::size_t from = 0; from < points.size();) {
+        // The float lanes pass over the points they clear; the doubles ask
+        // the first point they cannot.
+        std::size_t end = points.size();
 #if defined(QM_TOO_CLOSE_AVX2)
-        const Scan scan = wide_ ? ScanWide(view, points, from) : ScanNarrow(view, points, from);
+        if (floatLanes_) {
+            from = ScanFloats({*grid_, floatLanes_.get(), floatStride_, filter_}, points, from);
+            if (from == points.size())
+                return false;
+            end = from + 1;
+        }
+        const Scan scan = wide_ ? ScanWide(view, points.first(end), from) : ScanNarrow(view, points.first(end), from);
 #else
-        const Scan scan = ScanNarrow(view, points, from);
+        const Scan scan = ScanNarrow(view, points.first(end), from);
 #endif
         if (scan.answer == 1)
             return true;
-        if (scan.answer == 0)
-            return false;
+        if (scan.answer == 0) {
+            from = end;
+            continue;
+        }
         // Too near the limit to tell from squared distances: the distance
         // itself decides, segment by segment of the point's cell. Points
         // that are not finite come here too, and are never near.
