@@ -57,6 +57,31 @@ struct Bounds {
 
 Bounds SquaredBounds(double limit2) { return {limit2 * (1 - kSure), limit2 * (1 + kSure)}; }
 
+// Whether q comes nearer than the limit to a segment of its cell: the
+// squared distances of the kernels where they are sure, the distance
+// itself where they are not.
+bool PointTooClose(const SegmentRunGrid& grid, std::span<const qm::PointF> vertices, double limit, qm::PointF q,
+                   const Bounds& bounds)
+{
+    const double x = q.x, y = q.y;
+    for (const SegmentRunGrid::Run run : grid.RunsAt(x, y))
+        for (std::uint32_t i = run.begin; i < run.end; ++i) {
+            const qm::PointF a = vertices[i], b = vertices[i + 1];
+            const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+            const double sx = x - a.x, sy = y - a.y;
+            const double tx = b.x - x, ty = b.y - y;
+            const double c = ex * ty - ey * tx;
+            const double d2 = sx * ex + sy * ey <= 0   ? sx * sx + sy * sy
+                              : tx * ex + ty * ey <= 0 ? tx * tx + ty * ty
+                                                       : c * c * (1 / (ex * ex + ey * ey));
+            if (d2 < bounds.near)
+                return true;
+            if (!(d2 > bounds.far) && DistanceToSegment(q, a, b) < limit)
+                return true;
+        }
+    return false;
+}
+
 // The source segments in order, field by field: the ends, the direction,
 // and the inverse of its squared length, which turns the squared cross
 // product of a point beside the middle into its squared distance. Each
@@ -335,25 +360,11 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
 #endif
     if (!(limit_ > 0) || vertices.size() < 2)
         return;
-    const std::size_t count = vertices.size() - 1;
-    laneStride_ = count + kPad;
-    lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);
-    // The lanes, and the box of the vertices on the way.
+    // The box of the vertices (not-a-number ones left out).
     offset_detail::SegmentBox box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
-    for (std::size_t k = 0; k < count; ++k) {
-        const qm::PointF a = vertices[k], b = vertices[k + 1];
-        const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
-        // A segment of length 0 gets an infinite inverse, which it never
-        // uses: every point lies before its start.
-        const double fields[kFields] = {a.x, a.y, b.x, b.y, ex, ey, 1 / (ex * ex + ey * ey)};
-        for (int f = 0; f < kFields; ++f)
-            lanes_[f * laneStride_ + k] = fields[f];
+    for (const qm::PointF b : vertices.subspan(1))
         box = {std::min<double>(box.x0, b.x), std::min<double>(box.y0, b.y), std::max<double>(box.x1, b.x),
                std::max<double>(box.y1, b.y)};
-    }
-    const double pad[kFields] = {kFarAway, kFarAway, kFarAway, kFarAway, 0.0, 0.0, 0.0};
-    for (int f = 0; f < kFields; ++f)
-        std::fill_n(&lanes_[f * laneStride_ + count], kPad, pad[f]);
     // A source out of float range has no grid: every segment is asked.
     if (!std::isfinite(box.x0 + box.y0 + box.x1 + box.y1)) {
         askAll_ = true;
@@ -363,11 +374,35 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
     // Each segment is entered in every cell that a point within the limit
     // of it can fall in, so that a point asks its own cell alone.
     grid_ = std::make_unique<SegmentRunGrid>(vertices, box, limit_ + 1e-6 * (1.0 + extent), limit_);
+    // The float lanes where they can be used; the doubles then ask their
+    // few points from the vertices.
 #if defined(QM_TOO_CLOSE_AVX2)
     if (wide_)
-        if (const std::optional<FloatFilter> filter = MakeFloatFilter(box, limit_))
+        if (const std::optional<FloatFilter> filter = MakeFloatFilter(box, limit_)) {
             FillFloatLanes(*filter);
+            return;
+        }
 #endif
+    FillDoubleLanes();
+}
+
+void TooCloseTest::FillDoubleLanes()
+{
+    const std::size_t count = vertices_.size() - 1;
+    laneStride_ = count + kPad;
+    lanes_ = std::make_unique_for_overwrite<double[]>(kFields * laneStride_);
+    for (std::size_t k = 0; k < count; ++k) {
+        const qm::PointF a = vertices_[k], b = vertices_[k + 1];
+        const double ex = static_cast<double>(b.x) - a.x, ey = static_cast<double>(b.y) - a.y;
+        // A segment of length 0 gets an infinite inverse, which it never
+        // uses: every point lies before its start.
+        const double fields[kFields] = {a.x, a.y, b.x, b.y, ex, ey, 1 / (ex * ex + ey * ey)};
+        for (int f = 0; f < kFields; ++f)
+            lanes_[f * laneStride_ + k] = fields[f];
+    }
+    const double pad[kFields] = {kFarAway, kFarAway, kFarAway, kFarAway, 0.0, 0.0, 0.0};
+    for (int f = 0; f < kFields; ++f)
+        std::fill_n(&lanes_[f * laneStride_ + count], kPad, pad[f]);
 }
 
 void TooCloseTest::FillFloatLanes(const offset_detail::FloatFilter& filter)
@@ -423,36 +458,37 @@ bool TooCloseTest::operator()(std::span<const qm::PointF> points) const
         });
     if (!grid_)
         return false;
-    const LaneView view{*grid_, lanes_.get(), laneStride_, SquaredBounds(limit * limit)};
-    for (std::size_t from = 0; from < points.size();) {
-        // The float lanes pass over the points they clear; the doubles ask
-        // the first point they cannot.
-        std::size_t end = points.size();
+    const Bounds bounds = SquaredBounds(limit * limit);
 #if defined(QM_TOO_CLOSE_AVX2)
-        if (floatLanes_) {
-            from = ScanFloats({*grid_, floatLanes_.get(), floatStride_, filter_}, points, from);
+    // The float lanes pass over the points they clear; the others are
+    // asked one by one.
+    if (floatLanes_) {
+        const FloatView view{*grid_, floatLanes_.get(), floatStride_, filter_};
+        for (std::size_t from = 0;; ++from) {
+            from = ScanFloats(view, points, from);
             if (from == points.size())
                 return false;
-            end = from + 1;
+            if (PointTooClose(*grid_, vertices_, limit, points[from], bounds))
+                return true;
         }
-        const Scan scan = wide_ ? ScanWide(view, points.first(end), from) : ScanNarrow(view, points.first(end), from);
+    }
+#endif
+    const LaneView view{*grid_, lanes_.get(), laneStride_, bounds};
+    for (std::size_t from = 0; from < points.size();) {
+#if defined(QM_TOO_CLOSE_AVX2)
+        const Scan scan = wide_ ? ScanWide(view, points, from) : ScanNarrow(view, points, from);
 #else
-        const Scan scan = ScanNarrow(view, points.first(end), from);
+        const Scan scan = ScanNarrow(view, points, from);
 #endif
         if (scan.answer == 1)
             return true;
-        if (scan.answer == 0) {
-            from = end;
-            continue;
-        }
+        if (scan.answer == 0)
+            return false;
         // Too near the limit to tell from squared distances: the distance
         // itself decides, segment by segment of the point's cell. Points
         // that are not finite come here too, and are never near.
-        const qm::PointF q = points[scan.index];
-        for (const SegmentRunGrid::Run run : grid_->RunsAt(q.x, q.y))
-            for (std::uint32_t i = run.begin; i < run.end; ++i)
-                if (DistanceToSegment(q, vertices_[i], vertices_[i + 1]) < limit)
-                    return true;
+        if (PointTooClose(*grid_, vertices_, limit, points[scan.index], {0.0, std::numeric_limits<double>::infinity()}))
+            return true;
         from = scan.index + 1;
     }
     return false;

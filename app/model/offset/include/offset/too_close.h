@@ -49,13 +49,14 @@ public:
     std::size_t FloatClearedPrefix(std::span<const qm::PointF> points) const;
 
 private:
+    void FillDoubleLanes();
     void FillFloatLanes(const offset_detail::FloatFilter& filter);
 
     std::span<const qm::PointF> vertices_;
     double limit_;
     bool wide_ = false;
     bool askAll_ = false;
-    std::unique_ptr<double[]> lanes_; // the segments in order, field by field
+    std::unique_ptr<double[]> lanes_; // the segments in order, field by field, where no floats are
     std::size_t laneStride_ = 0;
     std::unique_ptr<float[]> floatLanes_; // the same in floats, where the filter is used
     std::size_t floatStride_ = 0;
