@@ -101,41 +101,48 @@ struct Scan {
     int answer;
 };
 
-// The float lanes have kFloatPad entries more, read by the last vector of
-// a run; a far pad's squared distance is large but finite.
+// The float lanes hold the start, the direction and the inverse of the
+// squared length of each segment, field by field, with kFloatPad entries
+// more, read by the last vector of a run; a far pad's squared distance is
+// large but finite.
+enum FloatField { kFloatAx, kFloatAy, kFloatEx, kFloatEy, kFloatInverse2, kFloatFields };
 constexpr std::size_t kFloatPad = 7;
 constexpr float kFloatFarAway = 0x1p40f;
 
 // The float prefilter, and why it never changes an answer.
 //
-// Let q be a point and a-b a segment, all coordinates floats; s = q - a,
-// t = b - q, e = b - a exactly; c = e x t, so that m = |c| / |e| is the
-// distance from q to the line and D >= m the distance to the segment.
-// ScanFloats computes the double kernels' d2 in floats, each operation
-// rounded once (|delta| <= u = 2^-24). Coordinates lie within 2^20 and
-// |e|^2 >= 2^-40 (shorter segments get not-a-number fields, never clear;
-// for e = 0 both dot products are exactly 0 and d2 is the start's), so
-// nothing overflows; underflow adds at most 2^-149 an operation, far
-// below the slack `tiny` of the threshold (limit >= 2^-20).
-//  - An end: s2f <= |s|^2 (1+u)^4, so |s| >= sqrt(s2f)(1 - 2u). The float
-//    dot product is within 3.01u |s||e| of s.e (Cauchy-Schwarz), so if the
-//    floats take the start where exactly q lies beside the segment,
-//    m^2 = |s|^2 - (s.e)^2/|e|^2 >= |s|^2 (1 - 10u^2); if exactly q lies
-//    past the end, s.e = |e|^2 - t.e >= |e|^2 gives |e| <= 3.01u|s| and
-//    D = |t| >= |s| - |e|. Either way D >= |s|(1 - 3.01u). Likewise at b.
-//  - Beside: |cf - c| <= 3.02u(|ex ty| + |ey tx|) + u|c| <= 3.02u|e||t| + u|c|,
-//    inverse2f <= (1 + 5.01u)/|e|^2, so m >= sqrt(m2f)(1 - 4.6u) - 3.02u|t|.
-// Hence D >= sqrt(d2f)(1 - 5.1u) - 3.02u |t|, with |t| <= span, the
-// diagonal of the box that holds q and every vertex. A segment with
-//    d2f > clear2 >= ((limit (1 + kappa) + 4.01u span + tiny) / (1 - 5.1u))^2
-// has D > limit (1 + kappa). The double kernels see it the same way: the
-// same argument with u = 2^-53 (a difference of floats is rounded at most
-// once) gives their d2 >= (D(1 - 5.1u) - 3.02u span)^2 (1 - 2u), above the
-// squared bound `far`, and DistanceToSegment, with the same products and a
-// correctly rounded square root of the length within an ulp, at least the
-// limit, as long as 4.01u span <= kappa limit / 4, which is checked. So a
-// point cleared by the floats is surely clear of every lane of its cell
-// for the double kernels too, and they would have passed over it.
+// Let q be a point and a-b a segment, all coordinates floats; s = q - a and
+// e = b - a exactly, and D the distance from q to the segment. ScanFloats
+// takes the point a + t e of the segment with t the parameter of q's foot,
+// clamped to [0, 1], and the squared distance d2f from q to it, each
+// operation in floats rounded once (|delta| <= u = 2^-24; no fused
+// multiply-add). Coordinates lie within 2^20 and |e|^2 >= 2^-40 (shorter
+// segments get not-a-number fields, never clear; for e = 0 the parameter
+// is 0 and d2f the start's), so nothing overflows; underflow adds at most
+// 2^-149 an operation, far below the slack `tiny` of the threshold
+// (limit >= 2^-20).
+//  - The float dot product is within 3.01u |s||e| of s.e (Cauchy-Schwarz),
+//    the float inverse within 5.01u of 1/|e|^2, so the float parameter is
+//    within 9.1u |s|/|e| of the exact one, and clamping keeps that. With
+//    P(t) = s - t e, |P(tf)| <= |P(t)| + |tf - t||e| <= D + 9.1u |s|.
+//  - The float difference s - tf e is within (1 + u)(u|s| + 2.01u|e|) +
+//    u|P(tf)| of P(tf), and sqrt(d2f) within a factor 1 + 1.6u of its length.
+// Hence sqrt(d2f) <= D(1 + 2.7u) + 12.3u span, where span, the diagonal of
+// the box that holds q and every vertex, bounds |s| and |e|. A segment with
+//    d2f > clear2 >= (limit (1 + kappa)(1 + 2.7u) + 12.3u span + tiny)^2
+// has D > limit (1 + kappa). The double kernels see it the same way: their
+// d2 takes the start, the end, or the squared cross product over |e|^2,
+// each operation rounded once (u = 2^-53; a difference of floats is rounded
+// at most once). A start or end is taken only when q is exactly beyond it
+// or its dot product within 3.01u |s||e| of 0, where the distance to it
+// differs from D by a relative 3.1u at most; the cross product is within
+// 3.02u |e||t| + u|c| of the exact one, so the line distance within
+// 4.6u D + 3.02u span. So their d2 >= (D(1 - 5.1u) - 3.02u span)^2 (1 - 2u)
+// lies above the squared bound `far`, and DistanceToSegment, with the same
+// products and the length's square root within an ulp, at least at the
+// limit, as long as 4.01u span <= kappa limit / 4, which is checked. A
+// point cleared by the floats is surely clear of every lane of its cell for
+// the double kernels too, and they would have passed over it.
 constexpr double kKappa = 0x1p-16;
 constexpr double kFloatRange = 0x1p20;
 
@@ -149,7 +156,7 @@ std::optional<offset_detail::FloatFilter> MakeFloatFilter(const offset_detail::S
     if (!(4.01 * 0x1p-53 * span <= kKappa * limit / 4))
         return std::nullopt;
     constexpr double u = 0x1p-24, tiny = 0x1p-100;
-    const double root = (limit * (1 + kKappa) + 4.01 * u * span + tiny) / (1 - 5.1 * u);
+    const double root = limit * (1 + kKappa) * (1 + 2.7 * u) + 12.3 * u * span + tiny;
     const double clear2 = root * root * (1 + 1e-12);
     float bound = static_cast<float>(clear2);
     if (bound < clear2)
@@ -306,15 +313,13 @@ struct FloatView {
 __attribute__((target("avx2"))) std::size_t ScanFloats(const FloatView& v, std::span<const qm::PointF> points,
                                                        std::size_t from)
 {
-    const float* ax = v.lanes + kAx * v.stride;
-    const float* ay = v.lanes + kAy * v.stride;
-    const float* bx = v.lanes + kBx * v.stride;
-    const float* by = v.lanes + kBy * v.stride;
-    const float* exs = v.lanes + kEx * v.stride;
-    const float* eys = v.lanes + kEy * v.stride;
-    const float* inverse2 = v.lanes + kInverse2 * v.stride;
+    const float* ax = v.lanes + kFloatAx * v.stride;
+    const float* ay = v.lanes + kFloatAy * v.stride;
+    const float* exs = v.lanes + kFloatEx * v.stride;
+    const float* eys = v.lanes + kFloatEy * v.stride;
+    const float* inverse2 = v.lanes + kFloatInverse2 * v.stride;
     const FloatFilter& b = v.filter;
-    const __m256 zero = _mm256_setzero_ps(), clear = _mm256_set1_ps(b.clear2);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), clear = _mm256_set1_ps(b.clear2);
     for (std::size_t i = from; i < points.size(); ++i) {
         const float x = points[i].x, y = points[i].y;
         // Not-a-number fails too.
@@ -327,18 +332,13 @@ __attribute__((target("avx2"))) std::size_t ScanFloats(const FloatView& v, std::
                 const __m256 ex = _mm256_loadu_ps(exs + k), ey = _mm256_loadu_ps(eys + k);
                 const __m256 sx = _mm256_sub_ps(qx, _mm256_loadu_ps(ax + k));
                 const __m256 sy = _mm256_sub_ps(qy, _mm256_loadu_ps(ay + k));
-                const __m256 tx = _mm256_sub_ps(_mm256_loadu_ps(bx + k), qx);
-                const __m256 ty = _mm256_sub_ps(_mm256_loadu_ps(by + k), qy);
-                const __m256 beforeStart =
-                    _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(sx, ex), _mm256_mul_ps(sy, ey)), zero, _CMP_LE_OQ);
-                const __m256 atEnd = _mm256_or_ps(
-                    beforeStart,
-                    _mm256_cmp_ps(_mm256_add_ps(_mm256_mul_ps(tx, ex), _mm256_mul_ps(ty, ey)), zero, _CMP_LE_OQ));
-                const __m256 s2 = _mm256_add_ps(_mm256_mul_ps(sx, sx), _mm256_mul_ps(sy, sy));
-                const __m256 t2 = _mm256_add_ps(_mm256_mul_ps(tx, tx), _mm256_mul_ps(ty, ty));
-                const __m256 c = _mm256_sub_ps(_mm256_mul_ps(ex, ty), _mm256_mul_ps(ey, tx));
-                const __m256 m2 = _mm256_mul_ps(_mm256_mul_ps(c, c), _mm256_loadu_ps(inverse2 + k));
-                const __m256 d2 = _mm256_blendv_ps(m2, _mm256_blendv_ps(t2, s2, beforeStart), atEnd);
+                const __m256 dot = _mm256_add_ps(_mm256_mul_ps(sx, ex), _mm256_mul_ps(sy, ey));
+                // max gives its second operand, 0, for not-a-number.
+                const __m256 t =
+                    _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(dot, _mm256_loadu_ps(inverse2 + k)), zero), one);
+                const __m256 dx = _mm256_sub_ps(sx, _mm256_mul_ps(t, ex));
+                const __m256 dy = _mm256_sub_ps(sy, _mm256_mul_ps(t, ey));
+                const __m256 d2 = _mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy));
                 unclear = _mm256_or_ps(unclear, _mm256_cmp_ps(d2, clear, _CMP_NGT_UQ));
             }
         if (_mm256_movemask_ps(unclear) != 0)
@@ -409,7 +409,7 @@ void TooCloseTest::FillFloatLanes(const offset_detail::FloatFilter& filter)
 {
     const std::size_t count = vertices_.size() - 1;
     floatStride_ = count + kFloatPad;
-    floatLanes_ = std::make_unique_for_overwrite<float[]>(kFields * floatStride_);
+    floatLanes_ = std::make_unique_for_overwrite<float[]>(kFloatFields * floatStride_);
     float* f = floatLanes_.get();
     const std::size_t n = floatStride_;
     for (std::size_t k = 0; k < count; ++k) {
@@ -417,19 +417,17 @@ void TooCloseTest::FillFloatLanes(const offset_detail::FloatFilter& filter)
         float ex = b.x - a.x, ey = b.y - a.y;
         float inverse2 = 1.0f / (ex * ex + ey * ey);
         // Too short for the bound: never cleared. A point has no length:
-        // its dot products are 0, and its distance that of an end.
+        // its parameter is 0, and its distance that of its start.
         if (!(ex * ex + ey * ey >= 0x1p-40f) && !(ex == 0 && ey == 0))
             ex = ey = inverse2 = std::numeric_limits<float>::quiet_NaN();
-        f[kAx * n + k] = a.x;
-        f[kAy * n + k] = a.y;
-        f[kBx * n + k] = b.x;
-        f[kBy * n + k] = b.y;
-        f[kEx * n + k] = ex;
-        f[kEy * n + k] = ey;
-        f[kInverse2 * n + k] = inverse2;
+        f[kFloatAx * n + k] = a.x;
+        f[kFloatAy * n + k] = a.y;
+        f[kFloatEx * n + k] = ex;
+        f[kFloatEy * n + k] = ey;
+        f[kFloatInverse2 * n + k] = inverse2;
     }
-    const float pad[kFields] = {kFloatFarAway, kFloatFarAway, kFloatFarAway, kFloatFarAway, 0.0f, 0.0f, 0.0f};
-    for (int field = 0; field < kFields; ++field)
+    const float pad[kFloatFields] = {kFloatFarAway, kFloatFarAway, 0.0f, 0.0f, 0.0f};
+    for (int field = 0; field < kFloatFields; ++field)
         std::fill_n(f + field * n + count, kFloatPad, pad[field]);
     filter_ = filter;
 }
