@@ -320,12 +320,14 @@ __attribute__((target("avx2"))) std::size_t ScanFloats(const FloatView& v, std::
     const float* inverse2 = v.lanes + kFloatInverse2 * v.stride;
     const FloatFilter& b = v.filter;
     const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), clear = _mm256_set1_ps(b.clear2);
+    const __m128 low = _mm_set_ps(0.0f, 0.0f, b.y0, b.x0), high = _mm_set_ps(0.0f, 0.0f, b.y1, b.x1);
     for (std::size_t i = from; i < points.size(); ++i) {
-        const float x = points[i].x, y = points[i].y;
-        // Not-a-number fails too.
-        if (!(x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1))
+        // The point as {x, y, 0, 0}, within the box (not-a-number fails).
+        const __m128 q = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&points[i]));
+        if (_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(q, low), _mm_cmple_ps(q, high))) != 0xf)
             return i;
-        const __m256 qx = _mm256_set1_ps(x), qy = _mm256_set1_ps(y);
+        const float x = points[i].x, y = points[i].y;
+        const __m256 qx = _mm256_broadcastss_ps(q), qy = _mm256_broadcastss_ps(_mm_shuffle_ps(q, q, 0x55));
         __m256 unclear = zero;
         for (const SegmentRunGrid::Run run : v.grid.RunsAt(x, y))
             for (std::uint32_t k = run.begin; k < run.end; k += 8) {
