@@ -289,6 +289,38 @@ __attribute__((target("avx2"))) Scan ScanWide(const LaneView& v, std::span<const
     return {points.size(), 0};
 }
 
+// The x (or, one float on, y) of eight points in order.
+__attribute__((target("avx2"))) __m256 EveryOther(const float* p)
+{
+    const __m256 mixed = _mm256_shuffle_ps(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(mixed), _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+// The float lanes of segments 0 to a multiple of eight, by the operations
+// of TooCloseTest::FillFloatLanes; returns how many.
+__attribute__((target("avx2"))) std::size_t FillFloatLanesWide(std::span<const qm::PointF> vertices, float* f,
+                                                               std::size_t stride)
+{
+    const __m256 nan = _mm256_set1_ps(std::numeric_limits<float>::quiet_NaN()), zero = _mm256_setzero_ps();
+    const __m256 shortest = _mm256_set1_ps(0x1p-40f), one = _mm256_set1_ps(1.0f);
+    std::size_t k = 0;
+    for (; k + 9 <= vertices.size(); k += 8) {
+        const float* a = &vertices[k].x;
+        const float* b = &vertices[k + 1].x;
+        const __m256 ax = EveryOther(a), ay = EveryOther(a + 1);
+        const __m256 ex = _mm256_sub_ps(EveryOther(b), ax), ey = _mm256_sub_ps(EveryOther(b + 1), ay);
+        const __m256 e2 = _mm256_add_ps(_mm256_mul_ps(ex, ex), _mm256_mul_ps(ey, ey));
+        const __m256 point = _mm256_and_ps(_mm256_cmp_ps(ex, zero, _CMP_EQ_OQ), _mm256_cmp_ps(ey, zero, _CMP_EQ_OQ));
+        const __m256 bad = _mm256_andnot_ps(point, _mm256_cmp_ps(e2, shortest, _CMP_NGE_UQ));
+        _mm256_storeu_ps(f + kFloatAx * stride + k, ax);
+        _mm256_storeu_ps(f + kFloatAy * stride + k, ay);
+        _mm256_storeu_ps(f + kFloatEx * stride + k, _mm256_blendv_ps(ex, nan, bad));
+        _mm256_storeu_ps(f + kFloatEy * stride + k, _mm256_blendv_ps(ey, nan, bad));
+        _mm256_storeu_ps(f + kFloatInverse2 * stride + k, _mm256_blendv_ps(_mm256_div_ps(one, e2), nan, bad));
+    }
+    return k;
+}
+
 bool HasWideLanes()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -414,7 +446,11 @@ void TooCloseTest::FillFloatLanes(const offset_detail::FloatFilter& filter)
     floatLanes_ = std::make_unique_for_overwrite<float[]>(kFloatFields * floatStride_);
     float* f = floatLanes_.get();
     const std::size_t n = floatStride_;
-    for (std::size_t k = 0; k < count; ++k) {
+    std::size_t k = 0;
+#if defined(QM_TOO_CLOSE_AVX2)
+    k = FillFloatLanesWide(vertices_, f, n);
+#endif
+    for (; k < count; ++k) {
         const qm::PointF a = vertices_[k], b = vertices_[k + 1];
         float ex = b.x - a.x, ey = b.y - a.y;
         float inverse2 = 1.0f / (ex * ex + ey * ey);
