@@ -382,6 +382,41 @@ __attribute__((target("avx2"))) std::size_t ScanFloats(const FloatView& v, std::
 }
 #endif
 
+// The box of the vertices, those after the first that are not a number
+// left out.
+offset_detail::SegmentBox BoxOfVertices(std::span<const qm::PointF> vertices)
+{
+    const qm::PointF first = vertices[0];
+#if defined(__SSE2__)
+    // Two points a vector; min and max give their second operand, the box
+    // so far, where either is not a number, and for two zeros.
+    __m128 low = _mm_set_ps(first.y, first.x, first.y, first.x), high = low;
+    std::size_t k = 1;
+    for (; k + 2 <= vertices.size(); k += 2) {
+        const __m128 v = _mm_loadu_ps(&vertices[k].x);
+        low = _mm_min_ps(v, low);
+        high = _mm_max_ps(v, high);
+    }
+    if (k < vertices.size()) {
+        const __m128 v = _mm_set_ps(vertices[k].y, vertices[k].x, vertices[k].y, vertices[k].x);
+        low = _mm_min_ps(v, low);
+        high = _mm_max_ps(v, high);
+    }
+    low = _mm_min_ps(_mm_movehl_ps(low, low), low);
+    high = _mm_max_ps(_mm_movehl_ps(high, high), high);
+    float l[4], h[4];
+    _mm_storeu_ps(l, low);
+    _mm_storeu_ps(h, high);
+    return {l[0], l[1], h[0], h[1]};
+#else
+    offset_detail::SegmentBox box{first.x, first.y, first.x, first.y};
+    for (const qm::PointF b : vertices.subspan(1))
+        box = {std::min<double>(box.x0, b.x), std::min<double>(box.y0, b.y), std::max<double>(box.x1, b.x),
+               std::max<double>(box.y1, b.y)};
+    return box;
+#endif
+}
+
 } // namespace
 
 TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance, Lanes lanes)
@@ -394,11 +429,7 @@ TooCloseTest::TooCloseTest(std::span<const qm::PointF> vertices, float distance,
 #endif
     if (!(limit_ > 0) || vertices.size() < 2)
         return;
-    // The box of the vertices (not-a-number ones left out).
-    offset_detail::SegmentBox box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
-    for (const qm::PointF b : vertices.subspan(1))
-        box = {std::min<double>(box.x0, b.x), std::min<double>(box.y0, b.y), std::max<double>(box.x1, b.x),
-               std::max<double>(box.y1, b.y)};
+    const offset_detail::SegmentBox box = BoxOfVertices(vertices);
     // A source out of float range has no grid: every segment is asked.
     if (!std::isfinite(box.x0 + box.y0 + box.x1 + box.y1)) {
         askAll_ = true;
