@@ -304,7 +304,9 @@ __attribute__((target("avx2"))) std::size_t FillFloatLanesWide(std::span<const q
     const __m256 nan = _mm256_set1_ps(std::numeric_limits<float>::quiet_NaN()), zero = _mm256_setzero_ps();
     const __m256 shortest = _mm256_set1_ps(0x1p-40f), one = _mm256_set1_ps(1.0f);
     std::size_t k = 0;
-    for (; k + 9 <= vertices.size(); k += 8) {
+    // The y of points k + 1 to k + 8 are read as sixteen floats from the
+    // y of point k + 1: up to the x of point k + 9.
+    for (; k + 10 <= vertices.size(); k += 8) {
         const float* a = &vertices[k].x;
         const float* b = &vertices[k + 1].x;
         const __m256 ax = EveryOther(a), ay = EveryOther(a + 1);
