@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace offset_detail {
@@ -110,6 +111,46 @@ bool AnyOpen(const std::vector<CShape*>& shapes)
     return std::any_of(shapes.begin(), shapes.end(), [](const CShape* s) { return !s->IsClosed(); });
 }
 
+// Whether joining may leave pieces of a closed figure open: some open
+// piece has an end that meets no end of an open piece, itself included,
+// within the thinning of the crossing search's outlines. A guess only,
+// which decides whether the pieces are kept for the strict pass.
+bool MayStayOpen(const std::vector<CShape*>& pieces)
+{
+    constexpr float kNear = kJoinTolerance;
+    std::vector<qm::PointF> ends;
+    for (const CShape* s : pieces) {
+        const auto pts = s->GetPath().Points();
+        if (!s->IsClosed() && !pts.empty()) {
+            ends.push_back(pts.front());
+            ends.push_back(pts.back());
+        }
+    }
+    // Mostly each piece ends where the next begins.
+    bool inTurn = true;
+    for (std::size_t i = 1; i < ends.size() && inTurn; i += 2)
+        inTurn = EndsMatch(ends[i], ends[(i + 1) % ends.size()], kNear);
+    if (inTurn)
+        return false;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        bool met = false;
+        for (std::size_t j = 0; j < ends.size() && !met; ++j)
+            met = j != i && EndsMatch(ends[i], ends[j], kNear);
+        if (!met)
+            return true;
+    }
+    return false;
+}
+
+std::vector<CShape*> Copies(const std::vector<CShape*>& shapes)
+{
+    std::vector<CShape*> copies;
+    copies.reserve(shapes.size());
+    for (const CShape* s : shapes)
+        copies.push_back(new CShape(s->GetPath()));
+    return copies;
+}
+
 } // namespace
 
 void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance, std::vector<CShape*>& results)
@@ -124,16 +165,24 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
     const Figure f{figure.closed, side, arcs, distance, points.front(), SourceVertices(edges, figure.closed)};
     const TooCloseTest tooClose(f.vertices, f.distance);
     std::vector<CShape*> pieces = CutPieces(f, std::move(edges), tooClose);
-    std::vector<CShape*> shapes = JoinPieces(f, std::move(pieces), false);
     // A closed figure gives closed outlines. Where the crossing cut left open
-    // pieces, the figure is cut again and its pieces joined with the
-    // stricter tests; the extra work falls on those figures alone.
+    // pieces, they are joined again with the stricter tests: from copies
+    // where that looked likely, else cut again; the extra work falls on
+    // those figures alone.
+    std::optional<std::vector<CShape*>> kept;
+    if (figure.closed && MayStayOpen(pieces))
+        kept = Copies(pieces);
+    std::vector<CShape*> shapes = JoinPieces(f, std::move(pieces), false);
     if (figure.closed && AnyOpen(shapes)) {
         for (CShape* s : shapes)
             delete s;
-        pieces = CutPieces(f, OffsetEdges(points, figure.closed, side, distance), tooClose);
+        pieces = kept ? std::move(*kept) : CutPieces(f, OffsetEdges(points, figure.closed, side, distance), tooClose);
+        kept.reset();
         shapes = JoinPieces(f, std::move(pieces), true);
     }
+    if (kept)
+        for (CShape* s : *kept)
+            delete s;
     results.insert(results.end(), shapes.begin(), shapes.end());
 }
 

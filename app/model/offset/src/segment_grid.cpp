@@ -80,8 +80,8 @@ SegmentRunGrid::SegmentRunGrid(std::span<const qm::PointF> vertices, const Segme
             made.push_back({static_cast<std::uint32_t>(cell), {begin, end}});
         }
     };
-    // Short segments in a row that cover the same block are entered
-    // together.
+    // Short segments in a row whose blocks lie within the first one's are
+    // entered together, in all of its cells.
     GridLayout::Block block{};
     std::uint32_t blockBegin = 0;
     bool inBlock = false;
@@ -96,7 +96,7 @@ SegmentRunGrid::SegmentRunGrid(std::span<const qm::PointF> vertices, const Segme
         const GridLayout::Block to = layout_.PointBlock(s.b, margin);
         if (layout_.IsShort(s)) {
             const GridLayout::Block b = GridLayout::Span(from, to);
-            if (!inBlock || !(b == block)) {
+            if (!inBlock || !GridLayout::Contains(block, b)) {
                 enterBlock(i);
                 block = b;
                 blockBegin = i;

@@ -75,6 +75,11 @@ public:
         return {std::min(a.c0, b.c0), std::max(a.c1, b.c1), std::min(a.r0, b.r0), std::max(a.r1, b.r1)};
     }
 
+    static bool Contains(const Block& outer, const Block& b)
+    {
+        return b.c0 >= outer.c0 && b.c1 <= outer.c1 && b.r0 >= outer.r0 && b.r1 <= outer.r1;
+    }
+
     template <typename F>
     void ForEachCellOf(const Block& block, F f) const
     {

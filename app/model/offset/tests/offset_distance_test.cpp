@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -176,6 +177,128 @@ TEST(OffsetDistanceTest, SegmentsAtTheLimitMatchThePlainLoops)
     // Both answers come up.
     EXPECT_GT(tooClose, rounds / 20);
     EXPECT_LT(tooClose, rounds - rounds / 20);
+}
+
+// The float prefilter of the point test: a point it clears lies farther
+// than the limit from every source segment, whatever the answer of the
+// double lanes, at the limit, a hair either side of it and far from the
+// origin; beyond its range it is not used.
+
+// The distance from q to segment a-b in long double: the differences of
+// floats are exact, the rest far more precise than the doubles.
+long double PreciseDistance(qm::PointF q, qm::PointF a, qm::PointF b)
+{
+    const long double ex = static_cast<long double>(b.x) - a.x, ey = static_cast<long double>(b.y) - a.y;
+    const long double sx = static_cast<long double>(q.x) - a.x, sy = static_cast<long double>(q.y) - a.y;
+    const long double e2 = ex * ex + ey * ey;
+    const long double t = e2 > 0 ? std::clamp((sx * ex + sy * ey) / e2, 0.0L, 1.0L) : 0.0L;
+    return std::hypot(sx - t * ex, sy - t * ey);
+}
+
+long double PreciseDistance(qm::PointF q, const Points& vertices)
+{
+    long double best = INFINITY;
+    for (std::size_t k = 1; k < vertices.size(); ++k)
+        best = std::min(best, PreciseDistance(q, vertices[k - 1], vertices[k]));
+    return best;
+}
+
+// A gently turning source about `base`, with repeated vertices and
+// segments far too short for the float bound.
+Points Source(std::mt19937& rng, float base)
+{
+    std::uniform_real_distribution<double> turn(-0.5, 0.5), length(0.05, 1.5);
+    Points vertices{{base, base / 2}};
+    double heading = 0.0;
+    for (int k = 0, n = 2 + static_cast<int>(rng() % 60); k < n; ++k) {
+        const qm::PointF last = vertices.back();
+        switch (rng() % 12) {
+        case 0:
+            vertices.push_back(last);
+            break;
+        case 1:
+            vertices.push_back({std::nextafter(last.x, INFINITY), last.y});
+            break;
+        default:
+            heading += turn(rng);
+            const double step = length(rng);
+            vertices.push_back({static_cast<float>(last.x + step * std::cos(heading)),
+                                static_cast<float>(last.y + step * std::sin(heading))});
+        }
+    }
+    return vertices;
+}
+
+TEST(OffsetFloatFilterTest, ClearedPointsAreFartherThanTheLimit)
+{
+    std::mt19937 rng = SeededRandom(17);
+    std::uniform_real_distribution<float> distance(0.05f, 0.8f);
+    std::uniform_real_distribution<double> along(-0.1, 1.1), angle(0.0, 2 * 3.141592653589793);
+    // Up to 2^20 the filter is used; beyond it, not.
+    const float bases[] = {0.0f, 1000.0f, 1e5f, 9e5f, 2e6f};
+    const double hairs[] = {-1e-3, -1e-5, -1e-6, -1e-7, 0.0, 1e-7, 1e-6, 1e-5, 2e-5, 1e-4, 1e-3, 0.3};
+    for (const float base : bases) {
+        int cleared = 0, tested = 0, tooClose = 0;
+        for (int round = 0; round < 150; ++round) {
+            const Points vertices = Source(rng, base);
+            const float d = distance(rng);
+            const double limit = TooCloseLimit(d);
+            const TooCloseTest widest(vertices, d), two(vertices, d, TooCloseTest::Lanes::kTwo);
+            for (int k = 0; k < 60; ++k) {
+                const std::size_t s = rng() % (vertices.size() - 1);
+                const double r = limit * (1 + hairs[rng() % std::size(hairs)]);
+                const qm::PointF q = PointAt(vertices[s], vertices[s + 1], r, along(rng), rng() % 2 == 0, angle(rng));
+                const std::span<const qm::PointF> one(&q, 1);
+                const bool plain = offset_test::PlainPolylineTooClose(one, vertices, d);
+                ASSERT_EQ(widest(one), plain) << "base " << base << " round " << round << " point " << k;
+                ASSERT_EQ(two(one), plain) << "base " << base << " round " << round << " point " << k;
+                if (widest.FloatClearedPrefix(one) == 1) {
+                    ASSERT_FALSE(plain) << "base " << base << " round " << round << " point " << k;
+                    ASSERT_GE(PreciseDistance(q, vertices), limit) << "base " << base << " round " << round;
+                    ++cleared;
+                }
+                tooClose += plain;
+                ++tested;
+            }
+        }
+        EXPECT_GT(tooClose, tested / 10) << "base " << base;
+        if (base > 0x1p20f) {
+            EXPECT_EQ(cleared, 0) << "base " << base;
+        } else if (__builtin_cpu_supports("avx2")) {
+            EXPECT_GT(cleared, tested / 20) << "base " << base;
+        }
+    }
+}
+
+// Runs of points: the filter passes over the cleared ones and the doubles
+// answer the others, as the plain loops do.
+TEST(OffsetFloatFilterTest, RunsOfPointsMatchThePlainLoops)
+{
+    std::mt19937 rng = SeededRandom(18);
+    std::uniform_real_distribution<float> distance(0.05f, 0.8f);
+    std::uniform_real_distribution<double> along(0.0, 1.0);
+    const double hairs[] = {-1e-6, 0.0, 1e-6, 1e-4, 0.2};
+    int tooClose = 0;
+    const int rounds = 600;
+    for (int round = 0; round < rounds; ++round) {
+        const Points vertices = Source(rng, round % 3 == 0 ? 5e5f : 0.0f);
+        const float d = distance(rng);
+        const double limit = TooCloseLimit(d);
+        Points points;
+        for (int k = 0, n = 1 + static_cast<int>(rng() % 40); k < n; ++k) {
+            const std::size_t s = rng() % (vertices.size() - 1);
+            // Clear points, and in every second round one at a hair from the
+            // limit.
+            const double r = limit * (1 + (round % 2 == 1 && k == 0 ? hairs[rng() % std::size(hairs)] : 0.2));
+            points.insert(points.begin() + rng() % (points.size() + 1),
+                          PointAt(vertices[s], vertices[s + 1], r, along(rng), true, 0.0));
+        }
+        const bool plain = offset_test::PlainPolylineTooClose(points, vertices, d);
+        ASSERT_EQ(TooCloseTest(vertices, d)(points), plain) << "round " << round;
+        tooClose += plain;
+    }
+    EXPECT_GT(tooClose, rounds / 10);
+    EXPECT_LT(tooClose, rounds - rounds / 10);
 }
 
 } // namespace

@@ -11,7 +11,15 @@ class CShape;
 
 namespace offset_detail {
 class SegmentRunGrid;
-}
+
+// Where and when the float lanes may clear points (see too_close.cpp): a
+// point within the box whose squared distance in floats to every segment
+// of its cell is above clear2.
+struct FloatFilter {
+    float x0, y0, x1, y1;
+    float clear2;
+};
+} // namespace offset_detail
 
 // Distance from q to the segment a-b, in doubles.
 double DistanceToSegment(qm::PointF q, qm::PointF a, qm::PointF b);
@@ -36,13 +44,23 @@ public:
     // The shape's path flattened at 0.01.
     bool operator()(const CShape& shape) const;
 
+    // How many of the first points the float prefilter clears on its own:
+    // 0 where it is not used (no wide lanes, a source out of its range).
+    std::size_t FloatClearedPrefix(std::span<const qm::PointF> points) const;
+
 private:
+    void FillDoubleLanes();
+    void FillFloatLanes(const offset_detail::FloatFilter& filter);
+
     std::span<const qm::PointF> vertices_;
     double limit_;
     bool wide_ = false;
     bool askAll_ = false;
-    std::unique_ptr<double[]> lanes_; // the segments in order, field by field
+    std::unique_ptr<double[]> lanes_; // the segments in order, field by field, where no floats are
     std::size_t laneStride_ = 0;
+    std::unique_ptr<float[]> floatLanes_; // the same in floats, where the filter is used
+    std::size_t floatStride_ = 0;
+    offset_detail::FloatFilter filter_{};
     std::unique_ptr<offset_detail::SegmentRunGrid> grid_;
 };
 
