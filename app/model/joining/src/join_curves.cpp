@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -258,8 +259,8 @@ private:
             qm::Path path = chain.Build();
             if (close)
                 path.CloseFigure();
-            // A copy: the shape keeps just the room its points need.
-            shapes_[i]->SetPath(path);
+            // Built with just the room its points need.
+            shapes_[i]->SetPath(std::move(path));
         }
         chains_[i].reset();
     }

@@ -103,6 +103,9 @@ public:
 
     // Removes every point; the fill mode stays.
     void Reset();
+    // Room for `more` points beyond the stored ones, and no more, so that
+    // appending them all keeps the path just as large as it needs to be.
+    PathStatus ReserveExactly(std::size_t more);
 
     PathStatus AddLine(float x1, float y1, float x2, float y2);
     // One point or more; a single point only joins or starts the figure.
