@@ -143,10 +143,8 @@ void Path::Reset()
 
 bool Path::LastFigureOpen() const { return !types_.empty() && !ClosesFigure(types_.back()); }
 
-void Path::Reserve(std::size_t more)
+void Path::Grow(std::size_t more)
 {
-    if (more < 2 || points_.capacity() - points_.size() >= more)
-        return;
     const std::size_t want = std::max(points_.size() + more, 2 * points_.capacity());
     points_.reserve(want);
     types_.reserve(want);

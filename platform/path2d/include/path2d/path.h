@@ -162,7 +162,12 @@ private:
     bool LastFigureOpen() const;
     void JoinOrStart(PointF p);
     // Room for `more` points to come, growing as appending one by one would.
-    void Reserve(std::size_t more);
+    void Reserve(std::size_t more)
+    {
+        if (more >= 2 && points_.capacity() - points_.size() < more)
+            Grow(more);
+    }
+    void Grow(std::size_t more);
     void Append(PointF p, std::uint8_t type);
     void Truncate(std::size_t count);
 
