@@ -3,6 +3,7 @@
 #include "arc_p.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <new>
 
@@ -10,11 +11,31 @@ namespace qm {
 
 namespace {
 
-bool Finite(PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
+// A float is finite unless its exponent bits are all set. With no early way
+// out, the compiler takes the loop several points at a time.
 bool AllFinite(std::span<const PointF> pts)
 {
-    return std::all_of(pts.begin(), pts.end(), Finite);
+    constexpr std::uint32_t exponent = 0x7f800000;
+    std::uint32_t infinite = 0;
+    for (PointF p : pts)
+        infinite |= static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(p.x) & exponent) == exponent) |
+                    static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(p.y) & exponent) == exponent);
+    return infinite == 0;
+}
+
+// True when the first figure of these types is closed: a close flag comes
+// only on the last point of a figure, so with none at all it is open.
+bool FirstFigureClosed(std::span<const std::uint8_t> types)
+{
+    std::uint8_t flags = 0;
+    for (std::uint8_t t : types)
+        flags |= t;
+    if (!ClosesFigure(flags))
+        return false;
+    std::size_t end = 1;
+    while (end < types.size() && PointKind(types[end]) != kPointStart)
+        ++end;
+    return ClosesFigure(types[end - 1]);
 }
 
 bool Finite(std::initializer_list<float> values)
@@ -122,13 +143,22 @@ void Path::Reset()
 
 bool Path::LastFigureOpen() const { return !types_.empty() && !ClosesFigure(types_.back()); }
 
-void Path::Reserve(std::size_t more)
+void Path::Grow(std::size_t more)
 {
-    if (more < 2 || points_.capacity() - points_.size() >= more)
-        return;
     const std::size_t want = std::max(points_.size() + more, 2 * points_.capacity());
     points_.reserve(want);
     types_.reserve(want);
+}
+
+PathStatus Path::ReserveExactly(std::size_t more)
+{
+    try {
+        points_.reserve(points_.size() + more);
+        types_.reserve(types_.size() + more);
+        return PathStatus::Ok;
+    } catch (const std::bad_alloc&) {
+        return Fail(PathStatus::OutOfMemory);
+    }
 }
 
 void Path::Append(PointF p, std::uint8_t type)
@@ -178,9 +208,10 @@ PathStatus Path::AddBeziers(std::span<const PointF> points)
     if (points.size() < 4 || (points.size() - 1) % 3 != 0 || !AllFinite(points))
         return Fail(PathStatus::InvalidParameter);
     return Fail(Appending(points_, types_, [&] {
+        Reserve(points.size());
         JoinOrStart(points[0]);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            Append(points[i], kPointBezier);
+        points_.insert(points_.end(), points.begin() + 1, points.end());
+        types_.insert(types_.end(), points.size() - 1, kPointBezier);
     }));
 }
 
@@ -235,10 +266,7 @@ PathStatus Path::AddPath(const Path& other, bool connect)
 {
     if (other.IsEmpty())
         return PathStatus::Ok;
-    std::size_t firstEnd = 1;
-    while (firstEnd < other.types_.size() && PointKind(other.types_[firstEnd]) != kPointStart)
-        ++firstEnd;
-    const bool join = connect && LastFigureOpen() && !ClosesFigure(other.types_[firstEnd - 1]);
+    const bool join = connect && LastFigureOpen() && !FirstFigureClosed(other.types_);
     const Path copy = &other == this ? other : Path();
     const Path& src = &other == this ? copy : other;
     return Fail(Appending(points_, types_, [&] {

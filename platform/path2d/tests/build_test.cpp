@@ -118,6 +118,50 @@ TEST(PathFigures, AddPathConnectRule)
     EXPECT_EQ(TypesOf(self), (std::vector<std::uint8_t>{0, 1, 1, 1}));
 }
 
+// Only the added path's first figure decides the join, whatever follows it.
+TEST(PathFigures, AddPathJoinsOnTheFirstFigureAlone)
+{
+    Path openThenClosed, closedThenOpen, longOpenThenClosed;
+    openThenClosed.AddLine(10, 0, 11, 0);
+    openThenClosed.AddRectangle({20, 0, 1, 1});
+    closedThenOpen.AddLine(10, 0, 11, 0);
+    closedThenOpen.CloseFigure();
+    closedThenOpen.AddLine(30, 0, 31, 0);
+    std::vector<PointF> run;
+    for (int i = 0; i < 40; ++i)
+        run.push_back({static_cast<float>(i), static_cast<float>(i % 3)});
+    longOpenThenClosed.AddLines(run);
+    longOpenThenClosed.AddRectangle({50, 0, 1, 1});
+    struct Row {
+        const Path* added;
+        std::uint8_t joinType;
+    };
+    const Row rows[] = {{&openThenClosed, kPointLine}, {&closedThenOpen, kPointStart}, {&longOpenThenClosed, kPointLine}};
+    for (const Row& r : rows) {
+        Path p;
+        p.AddLine(0, 0, 1, 0);
+        ASSERT_EQ(p.AddPath(*r.added, true), PathStatus::Ok);
+        ASSERT_EQ(p.PointCount(), 2 + r.added->PointCount());
+        EXPECT_EQ(p.Types()[2], r.joinType);
+    }
+}
+
+// A coordinate that is not finite anywhere in the points refuses the call.
+TEST(PathStatusWord, NonFinitePointsAnywhereAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (std::size_t at = 0; at < 7; ++at)
+        for (int axis = 0; axis < 2; ++axis) {
+            std::vector<PointF> pts(7, PointF{1, 2});
+            (axis == 0 ? pts[at].x : pts[at].y) = at % 2 == 0 ? nan : -inf;
+            Path p;
+            p.AddLine(0, 0, 1, 1);
+            EXPECT_EQ(p.AddBeziers(pts), PathStatus::InvalidParameter) << at << axis;
+            EXPECT_EQ(p.AddLines(pts), PathStatus::InvalidParameter) << at << axis;
+            EXPECT_EQ(p.PointCount(), 2u);
+        }
+}
+
 TEST(PathReverse, ReversesFiguresAndPointsKeepingTriplesAndFlags)
 {
     const std::vector<PointF> pts = {{0, 0}, {10, 0}, {10, 10}, {20, 0}, {21, 1}, {22, 1}, {23, 0}, {24, 0}};

@@ -140,6 +140,11 @@ qm::Path JoinChain::Build() const
     if (IsStepwise())
         return *stepwise_;
     qm::Path out(fillMode_);
+    // Appending keeps every point of every piece.
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < Count(); ++i)
+        total += At(i).path->PointCount();
+    out.ReserveExactly(total);
     for (std::size_t i = 0; i < Count(); ++i) {
         const Piece p = At(i);
         if (!p.reversed) {

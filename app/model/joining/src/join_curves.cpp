@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -37,6 +38,24 @@ struct Ends {
 
 // How P's ends meet a partner G, in the order the tests are tried.
 enum class Meeting { None, FirstFirst, FirstLast, LastFirst, LastLast };
+
+#if defined(__SSE2__)
+// False when no end of P lies within the tolerance of an end of G on x, read
+// in floats. Rounding is monotonic and the tolerance is a float, so a float
+// difference exceeds it only where the exact one does, and with it the
+// double one that MeetingOf reads: such ends never meet.
+inline bool MayMeet(qm::PointF f, qm::PointF l, const Ends& g, float tolerance)
+{
+    static_assert(sizeof(Ends) == 4 * sizeof(float));
+    const __m128 ends = _mm_loadu_ps(reinterpret_cast<const float*>(&g));
+    const __m128 gx = _mm_shuffle_ps(ends, ends, _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128 px = _mm_set_ps(l.x, f.x, l.x, f.x);
+    const __m128 apart = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(px, gx));
+    return _mm_movemask_ps(_mm_cmple_ps(apart, _mm_set1_ps(tolerance))) != 0;
+}
+#else
+inline bool MayMeet(qm::PointF, qm::PointF, const Ends&, float) { return true; }
+#endif
 
 Meeting MeetingOf(qm::PointF f, qm::PointF l, Ends g, float tolerance)
 {
@@ -188,6 +207,8 @@ private:
         for (std::uint32_t g = i + 1; g < shapes_.size(); ++g) {
             if (standing_[g] != Standing::Open || colors_[g] != colors_[i])
                 continue;
+            if (!MayMeet(p.first, p.last, ends_[g], tolerance_))
+                continue;
             const Meeting m = MeetingOf(p.first, p.last, ends_[g], tolerance_);
             if (m != Meeting::None) {
                 partner = g;
@@ -258,8 +279,8 @@ private:
             qm::Path path = chain.Build();
             if (close)
                 path.CloseFigure();
-            // A copy: the shape keeps just the room its points need.
-            shapes_[i]->SetPath(path);
+            // Built with just the room its points need.
+            shapes_[i]->SetPath(std::move(path));
         }
         chains_[i].reset();
     }

@@ -199,3 +199,35 @@ TEST(JoinCurves, PartFormDeletesTheAbsorbedShapes)
     EXPECT_EQ(output.GetHead()->IsClosed(), 1);
     output.DeleteAll();
 }
+
+// Ends whose x lie a few floats apart, with tolerances at and next to their
+// difference: the join follows EndsMatch to the last bit, whatever rounding
+// a quicker test on the way does.
+TEST(JoinCurves, EndsApartByAFewFloatsJoinExactlyAsEndsMatchSays)
+{
+    constexpr std::uint32_t kSeed = 25;
+    std::mt19937 rng(kSeed);
+    SCOPED_TRACE("seed " + std::to_string(kSeed));
+    std::uniform_real_distribution<float> unit(1.0f, 2.0f);
+    int joins = 0, misses = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const float scale = std::ldexp(1.0f, static_cast<int>(rng() % 20) - 6);
+        const float ax = unit(rng) * scale * (rng() % 2 ? 1.0f : -1.0f);
+        float bx = ax;
+        for (int k = static_cast<int>(rng() % 7); k > 0; --k)
+            bx = std::nextafter(bx, rng() % 2 ? 1e30f : -1e30f);
+        float tol = static_cast<float>(std::fabs(static_cast<double>(bx) - ax));
+        for (int k = static_cast<int>(rng() % 3); k > 0; --k)
+            tol = std::nextafter(tol, rng() % 2 ? 1e30f : 0.0f);
+        const qm::PointF aEnd{ax, 1}, bStart{bx, 1};
+        auto a = Polyline({{ax - 4, 0}, aEnd});
+        auto b = Polyline({bStart, {bx + 4, 3}});
+        std::vector<CShape*> in{a.get(), b.get()};
+        const JoinedShapes r = JoinCurves(tol, in);
+        const bool expected = EndsMatch(aEnd, bStart, tol);
+        ASSERT_EQ(r.absorbed.size(), expected ? 1u : 0u) << ax << " " << bx << " " << tol;
+        ++(expected ? joins : misses);
+    }
+    EXPECT_GT(joins, 100);
+    EXPECT_GT(misses, 100);
+}

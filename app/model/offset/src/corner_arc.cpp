@@ -15,6 +15,21 @@ qm::PointF At(qm::PointF centre, double x, double y)
     return {static_cast<float>(centre.x + x), static_cast<float>(centre.y + y)};
 }
 
+// A direction from the centre with its squared length and the factor that
+// takes it to the radius; the middle direction of a two-piece arc serves
+// both pieces.
+struct End {
+    Vec v;
+    double length2;
+    double toRadius;
+};
+
+End EndOf(Vec v, double radius)
+{
+    const double length2 = v.x * v.x + v.y * v.y;
+    return {v, length2, radius / std::sqrt(length2)};
+}
+
 // The control points of the piece about `centre` from direction a to
 // direction b (both of about the radius' length) that turns by t, at most
 // 90 degrees: from the point at the radius in its end's direction, each
@@ -22,14 +37,14 @@ qm::PointF At(qm::PointF centre, double x, double y)
 // q = sqrt(2 p (p + a.b)) = 2 r^2 cos(t/2), the half-angle formula
 // tan(t/4) = sin(t/2) / (1 + cos(t/2)) is 2 p (a x b) / (q (2 p + q)), signed
 // as the turn; nothing in it cancels.
-void AddControlPoints(qm::PointF centre, double radius, Vec a, Vec b, qm::PointF* out)
+void AddControlPoints(qm::PointF centre, const End& ea, const End& eb, qm::PointF* out)
 {
+    const Vec a = ea.v, b = eb.v;
     const double cross = a.x * b.y - a.y * b.x, dot = a.x * b.x + a.y * b.y;
-    const double aa = a.x * a.x + a.y * a.y, bb = b.x * b.x + b.y * b.y;
-    const double p = (aa + bb) / 2;
+    const double p = (ea.length2 + eb.length2) / 2;
     const double q = std::sqrt(2 * p * (p + dot));
     const double k = 4.0 / 3.0 * (2 * p * cross) / (q * (2 * p + q));
-    const double sa = radius / std::sqrt(aa), sb = radius / std::sqrt(bb);
+    const double sa = ea.toRadius, sb = eb.toRadius;
     out[0] = At(centre, sa * (a.x - k * a.y), sa * (a.y + k * a.x));
     out[1] = At(centre, sb * (b.x + k * b.y), sb * (b.y - k * b.x));
 }
@@ -48,7 +63,7 @@ CornerArc MakeCornerArc(qm::PointF from, qm::PointF to, qm::PointF centre, float
         return arc;
     arc.points[0] = from;
     if (!(a.x * b.x + a.y * b.y < 0)) {
-        AddControlPoints(centre, radius, a, b, arc.points + 1);
+        AddControlPoints(centre, EndOf(a, radius), EndOf(b, radius), arc.points + 1);
         arc.points[3] = to;
         arc.count = 4;
         return arc;
@@ -58,9 +73,10 @@ CornerArc MakeCornerArc(qm::PointF from, qm::PointF to, qm::PointF centre, float
     const double cx = b.x - a.x, cy = b.y - a.y;
     const double toCircle = radius / std::sqrt(cx * cx + cy * cy);
     const Vec m = counterclockwise ? Vec{cy * toCircle, -cx * toCircle} : Vec{-cy * toCircle, cx * toCircle};
-    AddControlPoints(centre, radius, a, m, arc.points + 1);
+    const End middle = EndOf(m, radius);
+    AddControlPoints(centre, EndOf(a, radius), middle, arc.points + 1);
     arc.points[3] = At(centre, m.x, m.y);
-    AddControlPoints(centre, radius, m, b, arc.points + 4);
+    AddControlPoints(centre, middle, EndOf(b, radius), arc.points + 4);
     arc.points[6] = to;
     arc.count = 7;
     return arc;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kShortestSegment = 0.005;
 constexpr double kShortestClosing = 0.02;
+constexpr std::size_t kMostPointsPerCorner = 7;
 
 bool Finite(qm::PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -53,7 +54,13 @@ bool AddEdge(std::vector<OffsetEdge>& edges, qm::PointF a, qm::PointF b, int sid
 
 class Walk {
 public:
-    Walk(int side, bool arcs, float distance) : side_(side), arcs_(arcs), d_(distance) {}
+    // Room for the longest piece the edges can give: a corner adds at most
+    // an arc of two pieces and the line to it.
+    Walk(int side, bool arcs, float distance, std::size_t edges) : side_(side), arcs_(arcs), d_(distance)
+    {
+        piece_.ReserveExactly(kMostPointsPerCorner * edges + 2);
+        run_.reserve(edges + 2);
+    }
 
     // The piece grows in one path whose room is kept from piece to piece;
     // each finished piece is a copy of just its points. Line points wait in
@@ -175,9 +182,9 @@ std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool 
 std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
                                   qm::PointF closingVertex)
 {
-    Walk walk(side, arcs, distance);
     if (edges.empty())
         return {};
+    Walk walk(side, arcs, distance, edges.size());
     walk.Start(edges.front().segment.start);
     for (std::size_t k = 1; k < edges.size(); ++k) {
         SegmentF& prev = edges[k - 1].segment;

@@ -35,6 +35,8 @@ CShape* CShape::Clone() const { return new CShape(*this); }
 
 void CShape::SetPath(const qm::Path& path) { EditPath() = path; }
 
+void CShape::SetPath(qm::Path&& path) { EditPath() = std::move(path); }
+
 void CShape::SwapPath(CShape& other) { std::swap(EditPath(), other.EditPath()); }
 
 std::uint64_t CShape::OutlineRevision() { return outlineRevision.load(std::memory_order_relaxed); }

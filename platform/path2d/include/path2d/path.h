@@ -103,6 +103,9 @@ public:
 
     // Removes every point; the fill mode stays.
     void Reset();
+    // Room for `more` points beyond the stored ones, and no more, so that
+    // appending them all keeps the path just as large as it needs to be.
+    PathStatus ReserveExactly(std::size_t more);
 
     PathStatus AddLine(float x1, float y1, float x2, float y2);
     // One point or more; a single point only joins or starts the figure.
@@ -159,7 +162,12 @@ private:
     bool LastFigureOpen() const;
     void JoinOrStart(PointF p);
     // Room for `more` points to come, growing as appending one by one would.
-    void Reserve(std::size_t more);
+    void Reserve(std::size_t more)
+    {
+        if (more >= 2 && points_.capacity() - points_.size() < more)
+            Grow(more);
+    }
+    void Grow(std::size_t more);
     void Append(PointF p, std::uint8_t type);
     void Truncate(std::size_t count);
 

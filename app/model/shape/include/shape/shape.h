@@ -104,6 +104,8 @@ public:
     const qm::Path& GetPath() const { return path_; }
     // Replaces the outline.
     void SetPath(const qm::Path& path);
+    // Replaces the outline, taking over the path's storage.
+    void SetPath(qm::Path&& path);
     // Exchanges the outlines of two objects, as two SetPath calls would.
     void SwapPath(CShape& other);
     // Counts the outline changes (on any thread) of the shapes that some
