@@ -103,7 +103,7 @@ void CUndoHistory::Step::Restart()
     low = INT_MAX;
     high = INT_MIN;
     givesBack = false;
-    adds = false;
+    kinds = 0;
     owned = 0;
 }
 
