@@ -15,14 +15,20 @@ namespace {
 class SpareCopies {
 public:
     using Slots = std::array<CUndoHistory::Step, CUndoHistory::kSteps>;
-    SpareCopies(Slots& slots, int start, int count) : slots_(slots), start_(start), count_(count) { Advance(); }
+    // `written` is the step the new entries go into, if it is one of them.
+    SpareCopies(Slots& slots, int start, int count, const CUndoHistory::Step* written)
+        : slots_(slots), start_(start), count_(count), written_(written)
+    {
+        Advance();
+    }
 
     // CopyShapeState of `shape`, written over the next spare where it can.
     std::unique_ptr<CShape> CopyOf(const CShape& shape)
     {
         if (UndoEntry* spare = NextSpare()) {
             if (CopyShapeStateOver(*spare->state, shape)) {
-                current_->owned -= current_->owned > 0 ? 1 : 0; // so a step left without copies needs no clearing
+                if (current_ != written_) // so a step left without copies needs no clearing
+                    current_->owned -= current_->owned > 0 ? 1 : 0;
                 return std::move(spare->state);
             }
         }
@@ -54,6 +60,7 @@ private:
     Slots& slots_;
     int start_;
     int count_;
+    const CUndoHistory::Step* written_;
     int step_ = 0;
     CUndoHistory::Step* current_ = nullptr;
     std::size_t entry_ = 0;
@@ -164,23 +171,30 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
 {
     const CShapeList* list = &listRef;
     const DocumentOrder order(g_ShapeList, kind == UNDO_DELETED ? list->GetCount() : 0);
-    // Written over the step in the slot it takes (the oldest of a full
-    // history), so that step's memory is gone through once.
-    Step& step = undo_.Next();
-    if (step.entries.capacity() < list->GetCount()) {
-        step.entries.clear();
-        step.entries.reserve(list->GetCount());
-    }
     // The undone steps' copies are private to the history (an undone change
     // holds the object's content as it was before the undo), so a new step
-    // of changes may write over them before the steps are dropped.
-    SpareCopies spares(redo_.slots, redo_.start, redo_.count);
+    // of changes may write over them before the steps are dropped. Its
+    // entries are written over those of the first undone step, whose spares
+    // are then taken in turn ahead of the writing, so one step's memory is
+    // gone through once; else over the step in the slot it takes (the
+    // oldest of a full history).
+    Step& slot = undo_.Next();
+    const bool overUndone = kind == UNDO_CHANGED && redo_.count > 0;
+    Step& step = overUndone ? redo_.slots[static_cast<std::size_t>(redo_.start)] : slot;
+    if (step.entries.capacity() < list->GetCount()) {
+        if (!overUndone)
+            step.entries.clear();
+        step.entries.reserve(list->GetCount());
+    }
+    SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
     SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
     step.Restart();
     std::size_t n = 0;
     for (const CShape* shape : *list)
         step.Put(n++, MakeEntry(*shape, kind, order, reuse));
     step.Finish(n);
+    if (overUndone)
+        std::swap(step, slot); // the slot's old step is dropped with the undone ones
     redo_.Clear();
     undo_.Grow();
 }
