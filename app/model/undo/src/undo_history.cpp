@@ -22,17 +22,20 @@ public:
         Advance();
     }
 
-    // CopyShapeState of `shape`, written over the next spare where it can.
-    std::unique_ptr<CShape> CopyOf(const CShape& shape)
+    // The entry of the next spare, written over with CopyShapeState of
+    // `shape` and still holding it; null when there is none it can be
+    // written over. The caller takes the copy out of the entry, or keeps
+    // the entry as the new one.
+    UndoEntry* WrittenOver(const CShape& shape)
     {
         if (UndoEntry* spare = NextSpare()) {
             if (CopyShapeStateOver(*spare->state, shape)) {
                 if (current_ != written_) // so a step left without copies needs no clearing
                     current_->owned -= current_->owned > 0 ? 1 : 0;
-                return std::move(spare->state);
+                return spare;
             }
         }
-        return CopyShapeState(shape);
+        return nullptr;
     }
 
 private:
@@ -66,20 +69,29 @@ private:
     std::size_t entry_ = 0;
 };
 
-UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order, SpareCopies* spares = nullptr)
+bool HoldsCopy(int kind) { return kind == UNDO_DELETED || kind == UNDO_CHANGED; }
+
+// The entry of `shape` but for its copy.
+UndoEntry ValuesOf(const CShape& shape, int kind, const DocumentOrder& order)
 {
     UndoEntry entry;
     entry.kind = kind;
-    if (kind == UNDO_DELETED || kind == UNDO_CHANGED) {
-        entry.state = spares != nullptr ? spares->CopyOf(shape) : CopyShapeState(shape);
+    if (HoldsCopy(kind))
         entry.color = shape.GetColor();
-    }
     if (kind == UNDO_DELETED)
         entry.nextId = order.NextIdOf(shape);
     entry.id = shape.GetId();
     entry.arrayGroup = shape.GetArrayGroup();
     entry.arrayColumn = shape.GetArrayColumn();
     entry.arrayRow = shape.GetArrayRow();
+    return entry;
+}
+
+UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order)
+{
+    std::unique_ptr<CShape> copy = HoldsCopy(kind) ? CopyShapeState(shape) : nullptr;
+    UndoEntry entry = ValuesOf(shape, kind, order);
+    entry.state = std::move(copy);
     return entry;
 }
 
@@ -187,11 +199,19 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         step.entries.reserve(list->GetCount());
     }
     SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
-    SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
     step.Restart();
     std::size_t n = 0;
-    for (const CShape* shape : *list)
-        step.Put(n++, MakeEntry(*shape, kind, order, reuse));
+    for (const CShape* shape : *list) {
+        UndoEntry* spare = kind == UNDO_CHANGED ? spares.WrittenOver(*shape) : nullptr;
+        if (spare != nullptr && n < step.entries.size() && spare == &step.entries[n]) {
+            step.Keep(n++, ValuesOf(*shape, kind, order)); // the copy stays in the entry it is in
+            continue;
+        }
+        UndoEntry entry = ValuesOf(*shape, kind, order);
+        if (HoldsCopy(kind))
+            entry.state = spare != nullptr ? std::move(spare->state) : CopyShapeState(*shape);
+        step.Put(n++, std::move(entry));
+    }
     step.Finish(n);
     if (overUndone)
         std::swap(step, slot); // the slot's old step is dropped with the undone ones

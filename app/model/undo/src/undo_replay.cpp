@@ -37,7 +37,8 @@ public:
     // entry is then written over by its inverse as soon as it is replayed.
     StepReplay(CShapeList& document, Step& step, Step& inverse, ReplayTables& tables)
         : document_(document), givesBack_(step.givesBack), adds_(step.Adds()), owned_(step.owned),
-          step_(step.entries), inverse_(inverse), index_(Prepared(tables.index, document, step)),
+          step_(step.entries), inverse_(inverse), inPlace_(&inverse == &step),
+          index_(Prepared(tables.index, document, step)),
           byId_(document, step_.size(), index_, step.ChangesOnly()), chain_(tables.chain)
     {
         inverse_.entries.reserve(step_.size());
@@ -177,15 +178,22 @@ private:
         now.arrayRow = shape->GetArrayRow();
         if (entry.kind == UNDO_CHANGED && entry.state) {
             now.kind = UNDO_CHANGED;
-            if (ExchangeShapeContent(*shape, *entry.state)) {
-                now.state = std::move(entry.state); // the recorded copy, now of the object as it was
-                ++taken_;
-            } else {
+            // An exchange makes the recorded copy one of the object as it
+            // was; in place, it stays in its entry.
+            const bool exchanged = ExchangeShapeContent(*shape, *entry.state);
+            if (!exchanged) {
                 now.state = CopyShapeState(*shape);
                 RestoreShapeContent(*shape, *entry.state);
+            } else if (!inPlace_) {
+                now.state = std::move(entry.state);
+                ++taken_;
             }
             if (shape->SetColor(entry.color) != 0)
                 RefreshLayerList();
+            if (exchanged && inPlace_) {
+                inverse_.Keep(written_++, now);
+                return;
+            }
         } else if (entry.kind == UNDO_ADDED) {
             now.kind = UNDO_DELETED;
             now.nextId = FollowerOf(entry, at);
@@ -204,6 +212,7 @@ private:
     const std::size_t owned_;
     std::vector<UndoEntry>& step_;
     Step& inverse_;
+    const bool inPlace_;
     std::size_t written_ = 0; // entries of the inverse so far
     std::size_t taken_ = 0;   // copies taken out of the step's entries
     StepIndex& index_;

@@ -51,6 +51,21 @@ public:
             else
                 entries[n] = std::move(entry);
         }
+        // Writes the values of `values` but its copy over entry n (below the
+        // size), which keeps the copy it holds; values already equal are left
+        // unwritten, so an entry written over with itself stays clean.
+        void Keep(std::size_t n, const UndoEntry& values)
+        {
+            UndoEntry& entry = entries[n];
+            Update(entry.kind, values.kind);
+            Update(entry.id, values.id);
+            Update(entry.color, values.color);
+            Update(entry.arrayGroup, values.arrayGroup);
+            Update(entry.arrayColumn, values.arrayColumn);
+            Update(entry.arrayRow, values.arrayRow);
+            Update(entry.nextId, values.nextId);
+            Note(entry);
+        }
         // Ends a write of n entries from the start.
         void Finish(std::size_t n) { entries.resize(n); }
         // Forgets what was written, for a write from the start; the entries
@@ -71,6 +86,12 @@ public:
             const auto kind = static_cast<unsigned>(entry.kind);
             kinds |= kind < 8 ? 1u << kind : 0x80u;
             owned += entry.state ? 1 : 0;
+        }
+        template <typename T>
+        static void Update(T& value, T wanted)
+        {
+            if (value != wanted)
+                value = wanted;
         }
         void Take(int id)
         {
