@@ -2,6 +2,7 @@
 #include "undo/undo_history.h"
 
 #include "document_lookup_p.h"
+#include "read_ahead_p.h"
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
 
@@ -200,8 +201,10 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
     }
     SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
     step.Restart();
+    ReadAhead ahead(*list, overUndone ? &step.entries : nullptr, HoldsCopy(kind));
     std::size_t n = 0;
     for (const CShape* shape : *list) {
+        ahead.Before(n);
         UndoEntry* spare = kind == UNDO_CHANGED ? spares.WrittenOver(*shape) : nullptr;
         if (spare != nullptr && n < step.entries.size() && spare == &step.entries[n]) {
             step.Keep(n++, ValuesOf(*shape, kind, order)); // the copy stays in the entry it is in
