@@ -201,7 +201,7 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
     }
     SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
     step.Restart();
-    ReadAhead ahead(*list, overUndone ? &step.entries : nullptr, HoldsCopy(kind));
+    RecordReadAhead ahead(*list, HoldsCopy(kind), overUndone ? &step.entries : nullptr);
     std::size_t n = 0;
     for (const CShape* shape : *list) {
         ahead.Before(n);

@@ -13,7 +13,27 @@
 
 namespace {
 
-using UndoReplayTest = UndoTest;
+class UndoReplayTest : public UndoTest {
+protected:
+    struct DoubledId {
+        CShape* original;
+        CShape* copy;
+    };
+    // Twelve rectangles, listed in `made`, and a copy of the sixth with its
+    // id at the head or the tail of the drawing.
+    DoubledId AddTwelveWithADoubledId(CShapeList& made, bool copyFirst)
+    {
+        for (int i = 0; i < 12; ++i)
+            made.AddTail(AddRect(float(i), 0, 1, 1));
+        CShape* original = *std::next(made.begin(), 5);
+        CShape* copy = CopyShapeState(*original).release();
+        if (copyFirst)
+            document.AddHead(copy);
+        else
+            document.AddTail(copy);
+        return {original, copy};
+    }
+};
 
 void DeleteFromDocument(CShapeList& document, const std::vector<CShape*>& shapes)
 {
@@ -218,15 +238,8 @@ TEST_F(UndoReplayTest, UndoOverManyObjectsTakesTheFirstOfADoubledId)
     for (const bool copyFirst : {false, true}) {
         SCOPED_TRACE(copyFirst ? "copy at the head" : "copy at the tail");
         CShapeList made;
-        for (int i = 0; i < 12; ++i)
-            made.AddTail(AddRect(float(i), 0, 1, 1));
-        CShape* original = *std::next(made.begin(), 5);
-        CShape* copy = CopyShapeState(*original).release();
+        const auto [original, copy] = AddTwelveWithADoubledId(made, copyFirst);
         copy->Offset(0, 20);
-        if (copyFirst)
-            document.AddHead(copy);
-        else
-            document.AddTail(copy);
         history.RecordList(&made, UNDO_ADDED);
         history.Undo();
         ASSERT_EQ(document.GetCount(), 1u);
@@ -244,14 +257,7 @@ TEST_F(UndoReplayTest, UndoOfAChangeOverManyObjectsRestoresTheFirstOfADoubledId)
     for (const bool copyFirst : {false, true}) {
         SCOPED_TRACE(copyFirst ? "copy at the head" : "copy at the tail");
         CShapeList made;
-        for (int i = 0; i < 12; ++i)
-            made.AddTail(AddRect(float(i), 0, 1, 1));
-        CShape* original = *std::next(made.begin(), 5);
-        CShape* copy = CopyShapeState(*original).release();
-        if (copyFirst)
-            document.AddHead(copy);
-        else
-            document.AddTail(copy);
+        const auto [original, copy] = AddTwelveWithADoubledId(made, copyFirst);
         made.AddTail(original); // recorded twice, once out of turn
         history.RecordList(&made, UNDO_CHANGED);
         const qm::Path before = original->GetPath();
