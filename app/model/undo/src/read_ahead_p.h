@@ -14,15 +14,13 @@ public:
     // `copies` are the entries whose copies the step writes over in turn;
     // null for none. A step that copies nothing asks for nothing.
     RecordReadAhead(const CShapeList& list, bool copying, const std::vector<UndoEntry>* copies)
-        : objects_(copying ? &list : nullptr, false), copies_(copying ? copies : nullptr), copying_(copying)
+        : objects_(copying ? &list : nullptr, false), copies_(copying ? copies : nullptr)
     {
     }
 
     // Before entry n is written, for n = 0, 1, ...
     void Before(std::size_t n)
     {
-        if (!copying_)
-            return;
         objects_.Before(n);
         if (copies_ == nullptr)
             return;
@@ -37,5 +35,4 @@ private:
 
     ListReadAhead objects_;
     const std::vector<UndoEntry>* copies_;
-    bool copying_;
 };

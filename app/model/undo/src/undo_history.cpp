@@ -200,7 +200,6 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         step.entries.reserve(list->GetCount());
     }
     SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
-    redo_.count = 0; // the step drops them: none is replayed, should it stop half written
     step.Restart();
     RecordReadAhead ahead(*list, HoldsCopy(kind), overUndone ? &step.entries : nullptr);
     std::size_t n = 0;
