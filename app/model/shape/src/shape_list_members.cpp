@@ -2,6 +2,7 @@
 // is taken before each member is called.
 #include "services/canvas.h"
 #include "services/draw_scale.h"
+#include "shape/list_read_ahead.h"
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
@@ -67,7 +68,12 @@ RectI CShapeList::GetBounds() const
 
 void CShapeList::OffsetAll(float dx, float dy)
 {
-    ForEachMember(*this, [&](CShape& s) { s.Offset(dx, dy); });
+    ListReadAhead ahead(this, true);
+    std::size_t n = 0;
+    ForEachMember(*this, [&](CShape& s) {
+        ahead.Before(n++);
+        s.Offset(dx, dy);
+    });
 }
 
 int CShapeList::SmoothAll(int level)

@@ -4,9 +4,35 @@
 #include <bit>
 #include <cstdint>
 
-DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index)
-    : list_(list), indexed_(lookups > kIndexAbove), index_(index), unread_(indexed_ ? list.GetHeadPosition() : nullptr)
+DocumentById::DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index, bool listStays)
+    : list_(list), indexed_(lookups > kIndexAbove), index_(index), unread_(indexed_ ? list.GetHeadPosition() : nullptr),
+      inTurn_(indexed_ && listStays)
 {
+}
+
+POSITION DocumentById::FindInTurn(int id)
+{
+    if (unread_ != nullptr && id > lastInTurn_ && CShapeList::GetAt(unread_)->GetId() == id) {
+        lastInTurn_ = id; // so no object before this one has its id
+        const POSITION here = unread_;
+        CShapeList::GetNext(unread_);
+        return here;
+    }
+    inTurn_ = false;
+    unread_ = list_.GetHeadPosition();
+    return FindIndexed(id);
+}
+
+void StepIndex::Clean()
+{
+    stale_ = false;
+    if (flat_) {
+        slots_.assign(static_cast<std::size_t>(span_), IdPlace{});
+        hashed_.reset(0);
+    } else {
+        slots_.clear();
+        hashed_.reset(places_);
+    }
 }
 
 POSITION DocumentById::FindInList(int id) const

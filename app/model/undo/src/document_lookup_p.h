@@ -7,6 +7,7 @@
 #include "shape/shape.h"
 #include "shape/shape_list.h"
 
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -18,21 +19,20 @@ constexpr std::size_t kIndexAbove = 8;
 // ids). Many look-ups index the objects whose ids `index` covers, which
 // the caller has reset for the step, reading the list only as far as the
 // look-ups need, so a step over the list in its order walks it once; few
-// look-ups walk the list each.
+// look-ups walk the list each. A step that leaves the list as it is and
+// looks its objects up in the list's order with rising ids finds each at the
+// next place and needs no index, until an id comes out of turn.
 class DocumentById {
 public:
-    DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index);
+    DocumentById(const CShapeList& list, std::size_t lookups, StepIndex& index, bool listStays = false);
 
     POSITION Find(int id)
     {
         if (!indexed_)
             return FindInList(id);
-        IdPlace* place = index_.Place(id);
-        if (place == nullptr)
-            return nullptr;
-        if (place->at == nullptr)
-            ReadUpTo(*place);
-        return place->at == Gone() ? nullptr : place->at;
+        if (inTurn_)
+            return FindInTurn(id);
+        return FindIndexed(id);
     }
     bool Indexed() const { return indexed_; }
     void Added(int id, POSITION position);
@@ -50,6 +50,18 @@ private:
         return reinterpret_cast<POSITION>(&mark);
     }
     POSITION FindInList(int id) const;
+    // Find while the look-ups come in turn; the first out of turn reads the
+    // index from the head.
+    POSITION FindInTurn(int id);
+    POSITION FindIndexed(int id)
+    {
+        IdPlace* place = index_.Place(id);
+        if (place == nullptr)
+            return nullptr;
+        if (place->at == nullptr)
+            ReadUpTo(*place);
+        return place->at == Gone() ? nullptr : place->at;
+    }
     // Reads the list on until `place` has its object or the list ends.
     void ReadUpTo(const IdPlace& place);
 
@@ -57,6 +69,8 @@ private:
     bool indexed_;
     StepIndex& index_;
     POSITION unread_; // the first object not read yet
+    bool inTurn_;
+    long long lastInTurn_ = LLONG_MIN; // the id found last in turn
 };
 
 // The id of the object after a given one in the list.

@@ -26,20 +26,16 @@ class StepIndex {
 public:
     // Ready for `lookups` ids in [low, high]; ids outside the range are
     // neither stored nor found. A place stays where it is while no more
-    // than `places` are made.
+    // than `places` are made. The old places are cleared by the first
+    // look-up, so a replay that needs none leaves them alone.
     void Reset(int low, int high, std::size_t lookups, std::size_t places)
     {
         low_ = low;
         high_ = high;
-        const auto span = static_cast<std::uint64_t>(std::int64_t{high} - low + 1);
-        flat_ = low <= high && span <= 4 * std::uint64_t{lookups} + 64;
-        if (flat_) {
-            slots_.assign(static_cast<std::size_t>(span), IdPlace{});
-            hashed_.reset(0);
-        } else {
-            slots_.clear();
-            hashed_.reset(places);
-        }
+        span_ = static_cast<std::uint64_t>(std::int64_t{high} - low + 1);
+        flat_ = low <= high && span_ <= 4 * std::uint64_t{lookups} + 64;
+        places_ = places;
+        stale_ = true;
     }
 
     // The place of id, made empty when new; null outside the range.
@@ -47,6 +43,8 @@ public:
     {
         if (id < low_ || id > high_)
             return nullptr;
+        if (stale_) [[unlikely]]
+            Clean();
         return flat_ ? &slots_[static_cast<std::size_t>(id - low_)] : hashed_.emplace(id);
     }
 
@@ -55,13 +53,21 @@ public:
     {
         if (id < low_ || id > high_)
             return nullptr;
+        if (stale_) [[unlikely]]
+            Clean();
         return flat_ ? &slots_[static_cast<std::size_t>(id - low_)] : hashed_.find(id);
     }
 
 private:
+    // Clears the places of the last replay.
+    void Clean();
+
     int low_ = 0;
     int high_ = -1;
     bool flat_ = true;
+    bool stale_ = false;
+    std::uint64_t span_ = 0;
+    std::size_t places_ = 0;
     std::vector<IdPlace> slots_;
     IdTable<IdPlace> hashed_;
 };

@@ -2,6 +2,7 @@
 #include "undo/undo_history.h"
 
 #include "document_lookup_p.h"
+#include "read_ahead_p.h"
 #include "services/document_hooks.h"
 #include "settings/settings_globals.h"
 
@@ -15,18 +16,27 @@ namespace {
 class SpareCopies {
 public:
     using Slots = std::array<CUndoHistory::Step, CUndoHistory::kSteps>;
-    SpareCopies(Slots& slots, int start, int count) : slots_(slots), start_(start), count_(count) { Advance(); }
+    // `written` is the step the new entries go into, if it is one of them.
+    SpareCopies(Slots& slots, int start, int count, const CUndoHistory::Step* written)
+        : slots_(slots), start_(start), count_(count), written_(written)
+    {
+        Advance();
+    }
 
-    // CopyShapeState of `shape`, written over the next spare where it can.
-    std::unique_ptr<CShape> CopyOf(const CShape& shape)
+    // The entry of the next spare, written over with CopyShapeState of
+    // `shape` and still holding it; null when there is none it can be
+    // written over. The caller takes the copy out of the entry, or keeps
+    // the entry as the new one.
+    UndoEntry* WrittenOver(const CShape& shape)
     {
         if (UndoEntry* spare = NextSpare()) {
             if (CopyShapeStateOver(*spare->state, shape)) {
-                current_->owned -= current_->owned > 0 ? 1 : 0; // so a step left without copies needs no clearing
-                return std::move(spare->state);
+                if (current_ != written_) // so a step left without copies needs no clearing
+                    current_->owned -= current_->owned > 0 ? 1 : 0;
+                return spare;
             }
         }
-        return CopyShapeState(shape);
+        return nullptr;
     }
 
 private:
@@ -54,25 +64,35 @@ private:
     Slots& slots_;
     int start_;
     int count_;
+    const CUndoHistory::Step* written_;
     int step_ = 0;
     CUndoHistory::Step* current_ = nullptr;
     std::size_t entry_ = 0;
 };
 
-UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order, SpareCopies* spares = nullptr)
+bool HoldsCopy(int kind) { return kind == UNDO_DELETED || kind == UNDO_CHANGED; }
+
+// The entry of `shape` but for its copy.
+UndoEntry ValuesOf(const CShape& shape, int kind, const DocumentOrder& order)
 {
     UndoEntry entry;
     entry.kind = kind;
-    if (kind == UNDO_DELETED || kind == UNDO_CHANGED) {
-        entry.state = spares != nullptr ? spares->CopyOf(shape) : CopyShapeState(shape);
+    if (HoldsCopy(kind))
         entry.color = shape.GetColor();
-    }
     if (kind == UNDO_DELETED)
         entry.nextId = order.NextIdOf(shape);
     entry.id = shape.GetId();
     entry.arrayGroup = shape.GetArrayGroup();
     entry.arrayColumn = shape.GetArrayColumn();
     entry.arrayRow = shape.GetArrayRow();
+    return entry;
+}
+
+UndoEntry MakeEntry(const CShape& shape, int kind, const DocumentOrder& order)
+{
+    std::unique_ptr<CShape> copy = HoldsCopy(kind) ? CopyShapeState(shape) : nullptr;
+    UndoEntry entry = ValuesOf(shape, kind, order);
+    entry.state = std::move(copy);
     return entry;
 }
 
@@ -103,7 +123,7 @@ void CUndoHistory::Step::Restart()
     low = INT_MAX;
     high = INT_MIN;
     givesBack = false;
-    adds = false;
+    kinds = 0;
     owned = 0;
 }
 
@@ -164,23 +184,40 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
 {
     const CShapeList* list = &listRef;
     const DocumentOrder order(g_ShapeList, kind == UNDO_DELETED ? list->GetCount() : 0);
-    // Written over the step in the slot it takes (the oldest of a full
-    // history), so that step's memory is gone through once.
-    Step& step = undo_.Next();
-    if (step.entries.capacity() < list->GetCount()) {
-        step.entries.clear();
-        step.entries.reserve(list->GetCount());
-    }
     // The undone steps' copies are private to the history (an undone change
     // holds the object's content as it was before the undo), so a new step
-    // of changes may write over them before the steps are dropped.
-    SpareCopies spares(redo_.slots, redo_.start, redo_.count);
-    SpareCopies* reuse = kind == UNDO_CHANGED ? &spares : nullptr;
+    // of changes may write over them before the steps are dropped. Its
+    // entries are written over those of the first undone step, whose spares
+    // are then taken in turn ahead of the writing, so one step's memory is
+    // gone through once; else over the step in the slot it takes (the
+    // oldest of a full history).
+    Step& slot = undo_.Next();
+    const bool overUndone = kind == UNDO_CHANGED && redo_.count > 0;
+    Step& step = overUndone ? redo_.slots[static_cast<std::size_t>(redo_.start)] : slot;
+    if (step.entries.capacity() < list->GetCount()) {
+        if (!overUndone)
+            step.entries.clear();
+        step.entries.reserve(list->GetCount());
+    }
+    SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
     step.Restart();
+    RecordReadAhead ahead(*list, HoldsCopy(kind), overUndone ? &step.entries : nullptr);
     std::size_t n = 0;
-    for (const CShape* shape : *list)
-        step.Put(n++, MakeEntry(*shape, kind, order, reuse));
+    for (const CShape* shape : *list) {
+        ahead.Before(n);
+        UndoEntry* spare = kind == UNDO_CHANGED ? spares.WrittenOver(*shape) : nullptr;
+        if (spare != nullptr && n < step.entries.size() && spare == &step.entries[n]) {
+            step.Keep(n++, ValuesOf(*shape, kind, order)); // the copy stays in the entry it is in
+            continue;
+        }
+        UndoEntry entry = ValuesOf(*shape, kind, order);
+        if (HoldsCopy(kind))
+            entry.state = spare != nullptr ? std::move(spare->state) : CopyShapeState(*shape);
+        step.Put(n++, std::move(entry));
+    }
     step.Finish(n);
+    if (overUndone)
+        std::swap(step, slot); // the slot's old step is dropped with the undone ones
     redo_.Clear();
     undo_.Grow();
 }

@@ -33,14 +33,17 @@ void LeaveParent(CShape& shape)
 
 class StepReplay {
 public:
+    // `inverse` may be `step` itself when the step holds changes only: each
+    // entry is then written over by its inverse as soon as it is replayed.
     StepReplay(CShapeList& document, Step& step, Step& inverse, ReplayTables& tables)
-        : document_(document), from_(step), step_(step.entries), inverse_(inverse),
-          index_(Prepared(tables.index, document, step)), byId_(document, step_.size(), index_),
-          chain_(tables.chain)
+        : document_(document), givesBack_(step.givesBack), adds_(step.Adds()), owned_(step.owned),
+          step_(step.entries), inverse_(inverse), inPlace_(&inverse == &step),
+          index_(Prepared(tables.index, document, step)),
+          byId_(document, step_.size(), index_, step.ChangesOnly()), chain_(tables.chain)
     {
         inverse_.entries.reserve(step_.size());
         inverse_.Restart();
-        for (std::size_t i = 0; from_.givesBack && i < step_.size(); ++i) {
+        for (std::size_t i = 0; givesBack_ && i < step_.size(); ++i) {
             const UndoEntry& entry = step_[i];
             if (entry.kind == UNDO_DELETED && entry.state) {
                 IdPlace* place = index_.Place(entry.id);
@@ -54,8 +57,8 @@ public:
     {
         // A step that only takes objects out of an indexed list finds each
         // follower as it goes, in the same pass over the objects.
-        followersAhead_ = from_.givesBack || !byId_.Indexed();
-        if (followersAhead_ && from_.adds)
+        followersAhead_ = givesBack_ || !byId_.Indexed();
+        if (followersAhead_ && adds_)
             TakeFollowers();
         for (UndoEntry& entry : step_) {
             if (entry.kind == UNDO_DELETED)
@@ -68,7 +71,7 @@ public:
 
     // How many of the step's entries may still hold a copy (more than none
     // when the count went wrong, so the step is cleared).
-    std::size_t Owned() const { return taken_ <= from_.owned ? from_.owned - taken_ : 1; }
+    std::size_t Owned() const { return taken_ <= owned_ ? owned_ - taken_ : 1; }
 
 private:
     static StepIndex& Prepared(StepIndex& index, const CShapeList& document, const Step& step)
@@ -175,15 +178,22 @@ private:
         now.arrayRow = shape->GetArrayRow();
         if (entry.kind == UNDO_CHANGED && entry.state) {
             now.kind = UNDO_CHANGED;
-            if (ExchangeShapeContent(*shape, *entry.state)) {
-                now.state = std::move(entry.state); // the recorded copy, now of the object as it was
-                ++taken_;
-            } else {
+            // An exchange makes the recorded copy one of the object as it
+            // was; in place, it stays in its entry.
+            const bool exchanged = ExchangeShapeContent(*shape, *entry.state);
+            if (!exchanged) {
                 now.state = CopyShapeState(*shape);
                 RestoreShapeContent(*shape, *entry.state);
+            } else if (!inPlace_) {
+                now.state = std::move(entry.state);
+                ++taken_;
             }
             if (shape->SetColor(entry.color) != 0)
                 RefreshLayerList();
+            if (exchanged && inPlace_) {
+                inverse_.Keep(written_++, now);
+                return;
+            }
         } else if (entry.kind == UNDO_ADDED) {
             now.kind = UNDO_DELETED;
             now.nextId = FollowerOf(entry, at);
@@ -197,9 +207,12 @@ private:
     }
 
     CShapeList& document_;
-    const Step& from_;
+    const bool givesBack_;    // of the step as it was before the replay
+    const bool adds_;
+    const std::size_t owned_;
     std::vector<UndoEntry>& step_;
     Step& inverse_;
+    const bool inPlace_;
     std::size_t written_ = 0; // entries of the inverse so far
     std::size_t taken_ = 0;   // copies taken out of the step's entries
     StepIndex& index_;
@@ -222,10 +235,17 @@ void CUndoHistory::Replay(Ring& from, Ring& to)
     Step& inverse = to.Next();
     inverse.Drop();
     Step& step = from.Newest();
-    StepReplay replay(*g_ShapeList, step, inverse, *tables_);
-    replay.Run();
-    step.owned = replay.Owned();
-    step.Drop();
+    if (step.ChangesOnly()) {
+        // Written over in place, so the replay goes through one step's
+        // memory; the slots then change places.
+        StepReplay(*g_ShapeList, step, step, *tables_).Run();
+        std::swap(step, inverse);
+    } else {
+        StepReplay replay(*g_ShapeList, step, inverse, *tables_);
+        replay.Run();
+        step.owned = replay.Owned();
+        step.Drop();
+    }
     --from.count;
     to.Grow();
     SetActiveDocumentModified(1);

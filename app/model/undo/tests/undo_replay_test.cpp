@@ -6,13 +6,34 @@
 #include "settings/project_params_codec.h"
 #include "shape/shape_geometry.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
 
 namespace {
 
-using UndoReplayTest = UndoTest;
+class UndoReplayTest : public UndoTest {
+protected:
+    struct DoubledId {
+        CShape* original;
+        CShape* copy;
+    };
+    // Twelve rectangles, listed in `made`, and a copy of the sixth with its
+    // id at the head or the tail of the drawing.
+    DoubledId AddTwelveWithADoubledId(CShapeList& made, bool copyFirst)
+    {
+        for (int i = 0; i < 12; ++i)
+            made.AddTail(AddRect(float(i), 0, 1, 1));
+        CShape* original = *std::next(made.begin(), 5);
+        CShape* copy = CopyShapeState(*original).release();
+        if (copyFirst)
+            document.AddHead(copy);
+        else
+            document.AddTail(copy);
+        return {original, copy};
+    }
+};
 
 void DeleteFromDocument(CShapeList& document, const std::vector<CShape*>& shapes)
 {
@@ -217,19 +238,36 @@ TEST_F(UndoReplayTest, UndoOverManyObjectsTakesTheFirstOfADoubledId)
     for (const bool copyFirst : {false, true}) {
         SCOPED_TRACE(copyFirst ? "copy at the head" : "copy at the tail");
         CShapeList made;
-        for (int i = 0; i < 12; ++i)
-            made.AddTail(AddRect(float(i), 0, 1, 1));
-        CShape* original = *std::next(made.begin(), 5);
-        CShape* copy = CopyShapeState(*original).release();
+        const auto [original, copy] = AddTwelveWithADoubledId(made, copyFirst);
         copy->Offset(0, 20);
-        if (copyFirst)
-            document.AddHead(copy);
-        else
-            document.AddTail(copy);
         history.RecordList(&made, UNDO_ADDED);
         history.Undo();
         ASSERT_EQ(document.GetCount(), 1u);
         EXPECT_EQ(document.GetHead(), copyFirst ? original : copy);
+        history.Clear();
+        document.DeleteAll();
+    }
+}
+
+// The same for a change over many objects, which finds them in the drawing's
+// order while their ids rise: the first of a doubled id gets its outline
+// back, the other keeps its own.
+TEST_F(UndoReplayTest, UndoOfAChangeOverManyObjectsRestoresTheFirstOfADoubledId)
+{
+    for (const bool copyFirst : {false, true}) {
+        SCOPED_TRACE(copyFirst ? "copy at the head" : "copy at the tail");
+        CShapeList made;
+        const auto [original, copy] = AddTwelveWithADoubledId(made, copyFirst);
+        made.AddTail(original); // recorded twice, once out of turn
+        history.RecordList(&made, UNDO_CHANGED);
+        const qm::Path before = original->GetPath();
+        document.OffsetAll(0, 20);
+        const qm::Path moved = original->GetPath();
+        history.Undo();
+        const CShape* restored = copyFirst ? copy : original;
+        const CShape* other = copyFirst ? original : copy;
+        EXPECT_TRUE(std::ranges::equal(restored->GetPath().Points(), before.Points()));
+        EXPECT_TRUE(std::ranges::equal(other->GetPath().Points(), moved.Points()));
         history.Clear();
         document.DeleteAll();
     }

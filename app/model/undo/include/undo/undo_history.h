@@ -32,7 +32,12 @@ public:
         int low = INT_MAX;
         int high = INT_MIN;
         bool givesBack = false; // a deleted entry holds its object
-        bool adds = false;      // an entry of an added object
+        unsigned kinds = 0;     // bit k set by an entry of kind k (bit 7 by any kind above)
+
+        bool Adds() const { return (kinds & 1u << UNDO_ADDED) != 0; }
+        // Every entry is of a change, so a replay may write each entry's
+        // inverse over it.
+        bool ChangesOnly() const { return (kinds & ~(1u << UNDO_CHANGED)) == 0; }
         // At least the number of entries that hold a copy: with none, the
         // entries need no clearing and are written over by the next step.
         std::size_t owned = 0;
@@ -45,6 +50,21 @@ public:
                 entries.push_back(std::move(entry));
             else
                 entries[n] = std::move(entry);
+        }
+        // Writes the values of `values` but its copy over entry n (below the
+        // size), which keeps the copy it holds; values already equal are left
+        // unwritten, so an entry written over with itself stays clean.
+        void Keep(std::size_t n, const UndoEntry& values)
+        {
+            UndoEntry& entry = entries[n];
+            Update(entry.kind, values.kind);
+            Update(entry.id, values.id);
+            Update(entry.color, values.color);
+            Update(entry.arrayGroup, values.arrayGroup);
+            Update(entry.arrayColumn, values.arrayColumn);
+            Update(entry.arrayRow, values.arrayRow);
+            Update(entry.nextId, values.nextId);
+            Note(entry);
         }
         // Ends a write of n entries from the start.
         void Finish(std::size_t n) { entries.resize(n); }
@@ -63,8 +83,15 @@ public:
                 if (entry.nextId != 0)
                     Take(entry.nextId);
             }
-            adds = adds || entry.kind == UNDO_ADDED;
+            const auto kind = static_cast<unsigned>(entry.kind);
+            kinds |= kind < 8 ? 1u << kind : 0x80u;
             owned += entry.state ? 1 : 0;
+        }
+        template <typename T>
+        static void Update(T& value, T wanted)
+        {
+            if (value != wanted)
+                value = wanted;
         }
         void Take(int id)
         {
