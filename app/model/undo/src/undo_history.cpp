@@ -200,6 +200,7 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
         step.entries.reserve(list->GetCount());
     }
     SpareCopies spares(redo_.slots, redo_.start, redo_.count, &step);
+    redo_.count = 0; // dropped by this step: none may be redone should writing stop half way
     step.Restart();
     RecordReadAhead ahead(*list, HoldsCopy(kind), overUndone ? &step.entries : nullptr);
     std::size_t n = 0;
