@@ -110,6 +110,14 @@ void CUndoHistory::Ring::Grow()
         ++count;
 }
 
+void CUndoHistory::Ring::DropOldestIfFull()
+{
+    if (count == kSteps) {
+        start = (start + 1) % kSteps;
+        --count;
+    }
+}
+
 void CUndoHistory::Ring::Clear()
 {
     for (Step& step : slots)
@@ -194,6 +202,8 @@ void CUndoHistory::StoreList(const CShapeList& listRef, int kind)
     Step& slot = undo_.Next();
     const bool overUndone = kind == UNDO_CHANGED && redo_.count > 0;
     Step& step = overUndone ? redo_.slots[static_cast<std::size_t>(redo_.start)] : slot;
+    if (!overUndone)
+        undo_.DropOldestIfFull(); // its slot is written over: never undone half written
     if (step.entries.capacity() < list->GetCount()) {
         if (!overUndone)
             step.entries.clear();

@@ -153,6 +153,7 @@ private:
         Step& Next() { return slots[static_cast<std::size_t>((start + count) % kSteps)]; }
         Step& Newest() { return slots[static_cast<std::size_t>((start + count - 1) % kSteps)]; }
         void Grow();
+        void DropOldestIfFull(); // Next() stays the same slot
         void Clear();
     };
 
