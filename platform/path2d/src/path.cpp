@@ -1,27 +1,17 @@
 #include "path2d/path.h"
 
 #include "arc_p.h"
+#include "finite_p.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <new>
 
 namespace qm {
 
-namespace {
+using detail::AllFinite;
 
-// A float is finite unless its exponent bits are all set. With no early way
-// out, the compiler takes the loop several points at a time.
-bool AllFinite(std::span<const PointF> pts)
-{
-    constexpr std::uint32_t exponent = 0x7f800000;
-    std::uint32_t infinite = 0;
-    for (PointF p : pts)
-        infinite |= static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(p.x) & exponent) == exponent) |
-                    static_cast<std::uint32_t>((std::bit_cast<std::uint32_t>(p.y) & exponent) == exponent);
-    return infinite == 0;
-}
+namespace {
 
 // True when the first figure of these types is closed: a close flag comes
 // only on the last point of a figure, so with none at all it is open.

@@ -1,16 +1,14 @@
 #include "path2d/path.h"
 
-#include <algorithm>
-#include <cmath>
+#include "finite_p.h"
+
 #include <new>
 
 namespace qm {
 
 PathStatus Path::FromPolyline(std::vector<PointF>&& points, Path& out)
 {
-    const bool finite = std::all_of(points.begin(), points.end(),
-                                    [](PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-    if (points.empty() || !finite)
+    if (points.empty() || !detail::AllFinite(points))
         return out.Fail(PathStatus::InvalidParameter);
     try {
         std::vector<std::uint8_t> types(points.size(), kPointLine);

@@ -16,6 +16,8 @@ bool HasClosedFigure(const qm::Path& path)
 
 JoinChain::JoinChain(const qm::Path& path) : fillMode_(path.GetFillMode())
 {
+    // Room for the piece a join adds.
+    back_.reserve(2);
     back_.push_back({&path, false});
     if (HasClosedFigure(path))
         stepwise_ = path;

@@ -132,8 +132,8 @@ enum class Standing : std::uint8_t {
 class Joiner {
 public:
     Joiner(float tolerance, std::span<CShape* const> shapes)
-        : tolerance_(tolerance), shapes_(shapes), standing_(shapes.size(), Standing::PassesThrough),
-          ends_(shapes.size()), colors_(shapes.size()), chains_(shapes.size())
+        : tolerance_(tolerance), shapes_(shapes), entries_(shapes.size(), Entry{{}, {}, Standing::PassesThrough}),
+          chains_(shapes.size())
     {
         if (shapes.size() > kScanLimit && CanMatch())
             grid_.emplace(tolerance, Extent(shapes), 2 * shapes.size());
@@ -142,9 +142,9 @@ public:
             const auto points = s.GetPath().Points();
             if (CountsAsClosed(s) || points.empty())
                 continue;
-            standing_[i] = Standing::Open;
-            ends_[i] = {points.front(), points.back()};
-            colors_[i] = s.GetColor();
+            entries_[i].standing = Standing::Open;
+            entries_[i].ends = {points.front(), points.back()};
+            entries_[i].color = s.GetColor();
             Index(i);
         }
     }
@@ -154,13 +154,16 @@ public:
         JoinedShapes result;
         result.shapes.reserve(shapes_.size());
         for (std::uint32_t i = 0; i < shapes_.size(); ++i) {
-            if (standing_[i] == Standing::Absorbed)
+            if (entries_[i].standing == Standing::Absorbed)
                 continue;
-            if (standing_[i] == Standing::PassesThrough) {
+            if (entries_[i].standing == Standing::PassesThrough) {
                 result.shapes.push_back(shapes_[i]);
                 continue;
             }
             if (JoinIntoPartner(i)) {
+                // At most the shapes from here on are absorbed.
+                if (result.absorbed.empty())
+                    result.absorbed.reserve(shapes_.size() - i);
                 result.absorbed.push_back(shapes_[i]);
                 continue;
             }
@@ -185,8 +188,8 @@ private:
     void Index(std::uint32_t i)
     {
         if (grid_) {
-            grid_->Insert(i, colors_[i], ends_[i].first);
-            grid_->Insert(i, colors_[i], ends_[i].last);
+            grid_->Insert(i, entries_[i].color, entries_[i].ends.first);
+            grid_->Insert(i, entries_[i].color, entries_[i].ends.last);
         }
     }
 
@@ -195,21 +198,21 @@ private:
     {
         if (!grid_)
             return;
-        for (qm::PointF p : {ends_[g].first, ends_[g].last})
+        for (qm::PointF p : {entries_[g].ends.first, entries_[g].ends.last})
             if (!(p == was.first) && !(p == was.last))
-                grid_->Insert(g, colors_[g], p);
+                grid_->Insert(g, entries_[g].color, p);
     }
 
     // The first shape after i, in input order, whose ends meet i's.
     Meeting ScanForPartner(std::uint32_t i, std::uint32_t& partner) const
     {
-        const Ends p = ends_[i];
+        const Ends p = entries_[i].ends;
         for (std::uint32_t g = i + 1; g < shapes_.size(); ++g) {
-            if (standing_[g] != Standing::Open || colors_[g] != colors_[i])
+            if (entries_[g].standing != Standing::Open || entries_[g].color != entries_[i].color)
                 continue;
-            if (!MayMeet(p.first, p.last, ends_[g], tolerance_))
+            if (!MayMeet(p.first, p.last, entries_[g].ends, tolerance_))
                 continue;
-            const Meeting m = MeetingOf(p.first, p.last, ends_[g], tolerance_);
+            const Meeting m = MeetingOf(p.first, p.last, entries_[g].ends, tolerance_);
             if (m != Meeting::None) {
                 partner = g;
                 return m;
@@ -221,7 +224,7 @@ private:
     // The partner with the smallest input index among the grid's hits.
     Meeting GridPartner(std::uint32_t i, std::uint32_t& partner)
     {
-        const Ends p = ends_[i];
+        const Ends p = entries_[i].ends;
         std::uint32_t best = std::numeric_limits<std::uint32_t>::max();
         Meeting how = Meeting::None;
         const auto consider = [&](std::uint32_t g, EndPointGrid::CellId cell) {
@@ -229,9 +232,9 @@ private:
                 return true;
             // Shapes before i have had their turn; an entry of an end that
             // has moved on no longer holds.
-            if (standing_[g] != Standing::Open)
+            if (entries_[g].standing != Standing::Open)
                 return false;
-            const Ends e = ends_[g];
+            const Ends e = entries_[g].ends;
             if (!grid_->InCell(e.first, cell) && !grid_->InCell(e.last, cell))
                 return false;
             if (g < best) {
@@ -243,8 +246,8 @@ private:
             }
             return true;
         };
-        grid_->ForEachNear(colors_[i], p.first, consider);
-        grid_->ForEachNear(colors_[i], p.last, consider);
+        grid_->ForEachNear(entries_[i].color, p.first, consider);
+        grid_->ForEachNear(entries_[i].color, p.last, consider);
         partner = best;
         return how;
     }
@@ -258,20 +261,20 @@ private:
         if (how == Meeting::None)
             return false;
         JoinChain& g = Chain(best);
-        const Ends was = ends_[best];
+        const Ends was = entries_[best].ends;
         Absorb(g, Chain(i), how);
-        ends_[best] = {g.First(), g.Last()};
+        entries_[best].ends = {g.First(), g.Last()};
         Reindex(best, was);
         chains_[i].reset();
-        standing_[i] = Standing::Absorbed;
+        entries_[i].standing = Standing::Absorbed;
         return true;
     }
 
     // Writes the joined outline back, closed when its own ends meet.
     void Finish(std::uint32_t i)
     {
-        standing_[i] = Standing::Done;
-        const bool close = EndsMatch(ends_[i].first, ends_[i].last, tolerance_);
+        entries_[i].standing = Standing::Done;
+        const bool close = EndsMatch(entries_[i].ends.first, entries_[i].ends.last, tolerance_);
         if (!chains_[i] && !close)
             return;
         const JoinChain& chain = Chain(i);
@@ -287,9 +290,13 @@ private:
 
     float tolerance_;
     std::span<CShape* const> shapes_;
-    std::vector<Standing> standing_;
-    std::vector<Ends> ends_;                       // of the open shapes, as joined so far
-    std::vector<qm::COLORREF> colors_;
+    // Per shape, side by side for the scan.
+    struct Entry {
+        Ends ends; // of an open shape, as joined so far
+        qm::COLORREF color;
+        Standing standing;
+    };
+    std::vector<Entry> entries_;
     std::vector<std::optional<JoinChain>> chains_; // of the open shapes that took part in a join
     std::optional<EndPointGrid> grid_;             // for more than kScanLimit shapes
 };

@@ -56,7 +56,8 @@ class Walk {
 public:
     // Room for the longest piece the edges can give: a corner adds at most
     // an arc of two pieces and the line to it.
-    Walk(int side, bool arcs, float distance, std::size_t edges) : side_(side), arcs_(arcs), d_(distance)
+    Walk(int side, bool arcs, float distance, std::size_t edges, std::vector<qm::Path>& pieces)
+        : side_(side), arcs_(arcs), d_(distance), pieces_(pieces)
     {
         piece_.ReserveExactly(kMostPointsPerCorner * edges + 2);
         run_.reserve(edges + 2);
@@ -122,7 +123,8 @@ public:
     }
 
     qm::PointF LastMeeting() const { return lastMeeting_; }
-    std::vector<qm::Path>& Pieces() { return pieces_; }
+    // The first piece of this walk.
+    qm::Path& First() { return pieces_[first_]; }
 
 private:
     // An arc about v from `from` to `to`, turning the way of an outer corner
@@ -151,7 +153,8 @@ private:
     qm::Path piece_;
     std::vector<qm::PointF> run_;
     qm::PointF lastMeeting_;
-    std::vector<qm::Path> pieces_;
+    std::vector<qm::Path>& pieces_;
+    std::size_t first_ = pieces_.size();
 };
 
 // The first piece of the walk begins at p.
@@ -165,26 +168,35 @@ void MoveStart(qm::Path& piece, qm::PointF p)
 
 } // namespace
 
-std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool closed, int side, float distance)
+void OffsetEdges(const std::vector<qm::PointF>& points, bool closed, int side, float distance,
+                 std::vector<OffsetEdge>& edges)
 {
-    std::vector<OffsetEdge> edges;
+    edges.clear();
     const std::size_t n = points.size();
     edges.reserve(n);
     // An offset that is not finite leaves no edges at all.
     for (std::size_t k = 1; k < n; ++k)
-        if (!AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false))
-            return {};
+        if (!AddEdge(edges, points[k - 1], points[k], side, distance, kShortestSegment, false)) {
+            edges.clear();
+            return;
+        }
     if (closed && n > 0 && !AddEdge(edges, points[n - 1], points[0], side, distance, kShortestClosing, true))
-        return {};
+        edges.clear();
+}
+
+std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool closed, int side, float distance)
+{
+    std::vector<OffsetEdge> edges;
+    OffsetEdges(points, closed, side, distance, edges);
     return edges;
 }
 
-std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
-                                  qm::PointF closingVertex)
+void WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
+                 qm::PointF closingVertex, std::vector<qm::Path>& pieces)
 {
     if (edges.empty())
-        return {};
-    Walk walk(side, arcs, distance, edges.size());
+        return;
+    Walk walk(side, arcs, distance, edges.size(), pieces);
     walk.Start(edges.front().segment.start);
     for (std::size_t k = 1; k < edges.size(); ++k) {
         SegmentF& prev = edges[k - 1].segment;
@@ -199,7 +211,7 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
     if (!closed) {
         walk.Add(last.end);
         walk.Finish();
-        return std::move(walk.Pieces());
+        return;
     }
     const Walk::Corner corner = walk.Turn(edges.back(), edges.front(), closingVertex);
     if (corner == Walk::Corner::FoldBack)
@@ -209,8 +221,15 @@ std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, i
         walk.Add(edges.front().segment.start);
     walk.Finish();
     if (corner == Walk::Corner::Point)
-        MoveStart(walk.Pieces().front(), walk.LastMeeting());
-    return std::move(walk.Pieces());
+        MoveStart(walk.First(), walk.LastMeeting());
+}
+
+std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
+                                  qm::PointF closingVertex)
+{
+    std::vector<qm::Path> pieces;
+    WalkCorners(edges, closed, side, arcs, distance, closingVertex, pieces);
+    return pieces;
 }
 
 } // namespace offset_detail

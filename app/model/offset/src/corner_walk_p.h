@@ -18,6 +18,9 @@ struct OffsetEdge {
 // The offset segments of the points on `side`: segments under 0.005 are
 // left out, and so is a closing segment of 0.02 or less.
 std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool closed, int side, float distance);
+// The same into `edges`, whose room is used again.
+void OffsetEdges(const std::vector<qm::PointF>& points, bool closed, int side, float distance,
+                 std::vector<OffsetEdge>& edges);
 
 // Walks the corners of the offset segments into pieces: fold-backs cut the
 // walk, outer corners get an arc about their vertex (with `arcs`) or the
@@ -25,5 +28,8 @@ std::vector<OffsetEdge> OffsetEdges(const std::vector<qm::PointF>& points, bool 
 // A closed walk ends where it began.
 std::vector<qm::Path> WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
                                   qm::PointF closingVertex);
+// The same, the pieces appended to `pieces`.
+void WalkCorners(std::vector<OffsetEdge>& edges, bool closed, int side, bool arcs, float distance,
+                 qm::PointF closingVertex, std::vector<qm::Path>& pieces);
 
 } // namespace offset_detail

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace offset_detail {
@@ -33,16 +34,15 @@ std::vector<CShape*> Join(const std::vector<CShape*>& shapes)
 // The polyline the results must keep their distance from: the source
 // segments that were offset, from the start of the first, closed for a
 // closed figure.
-std::vector<qm::PointF> SourceVertices(const std::vector<OffsetEdge>& edges, bool closed)
+void SourceVertices(const std::vector<OffsetEdge>& edges, bool closed, std::vector<qm::PointF>& vertices)
 {
-    std::vector<qm::PointF> vertices;
+    vertices.clear();
     vertices.reserve(edges.size() + 2);
     vertices.push_back(edges.front().sourceStart);
     for (const OffsetEdge& e : edges)
         vertices.push_back(e.vertex);
     if (closed)
         vertices.push_back(edges.front().sourceStart);
-    return vertices;
 }
 
 // The offset of a closed figure is made of closed outlines: one whose ends
@@ -61,18 +61,24 @@ struct Figure {
     bool arcs;
     float distance;
     qm::PointF firstPoint;
-    std::vector<qm::PointF> vertices;
+    std::span<const qm::PointF> vertices;
 };
 
 // The corner walk's pieces, joined, cut at their crossings and tested
 // against the source.
-std::vector<CShape*> CutPieces(const Figure& f, std::vector<OffsetEdge> edges, const TooCloseTest& tooClose)
+std::vector<CShape*> CutPieces(const Figure& f, std::vector<OffsetEdge>& edges, const TooCloseTest& tooClose,
+                               FigureScratch& scratch)
 {
+    std::vector<qm::Path>& walked = scratch.walked;
+    walked.clear();
+    WalkCorners(edges, f.closed, f.side, f.arcs, f.distance, f.firstPoint, walked);
     std::vector<CShape*> shapes;
-    for (qm::Path& piece : WalkCorners(edges, f.closed, f.side, f.arcs, f.distance, f.firstPoint))
+    shapes.reserve(walked.size());
+    for (qm::Path& piece : walked)
         shapes.push_back(new CShape(std::move(piece)));
+    walked.clear();
     shapes = Join(shapes);
-    SplitAtCrossings(shapes, f.side);
+    SplitAtCrossings(shapes, f.side, scratch.crossings);
     std::erase_if(shapes, [&](CShape* s) {
         if (!tooClose(*s))
             return false;
@@ -119,6 +125,7 @@ bool MayStayOpen(const std::vector<CShape*>& pieces)
 {
     constexpr float kNear = kJoinTolerance;
     std::vector<qm::PointF> ends;
+    ends.reserve(2 * pieces.size());
     for (const CShape* s : pieces) {
         const auto pts = s->GetPath().Points();
         if (!s->IsClosed() && !pts.empty()) {
@@ -153,18 +160,22 @@ std::vector<CShape*> Copies(const std::vector<CShape*>& shapes)
 
 } // namespace
 
-void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance, std::vector<CShape*>& results)
+void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance, FigureScratch& scratch,
+                  std::vector<CShape*>& results)
 {
     if (figure.points.size() < 2)
         return;
-    std::vector<qm::PointF> points = figure.points;
+    std::vector<qm::PointF>& points = scratch.points;
+    points.assign(figure.points.begin(), figure.points.end());
     RemoveNearDuplicates(points, kSourceDuplicate);
-    std::vector<OffsetEdge> edges = OffsetEdges(points, figure.closed, side, distance);
+    std::vector<OffsetEdge>& edges = scratch.edges;
+    OffsetEdges(points, figure.closed, side, distance, edges);
     if (edges.empty())
         return;
-    const Figure f{figure.closed, side, arcs, distance, points.front(), SourceVertices(edges, figure.closed)};
+    SourceVertices(edges, figure.closed, scratch.vertices);
+    const Figure f{figure.closed, side, arcs, distance, points.front(), scratch.vertices};
     const TooCloseTest tooClose(f.vertices, f.distance);
-    std::vector<CShape*> pieces = CutPieces(f, std::move(edges), tooClose);
+    std::vector<CShape*> pieces = CutPieces(f, edges, tooClose, scratch);
     // A closed figure gives closed outlines. Where the crossing cut left open
     // pieces, they are joined again with the stricter tests: from copies
     // where that looked likely, else cut again; the extra work falls on
@@ -176,7 +187,12 @@ void OffsetFigure(const FlatFigure& figure, int side, bool arcs, float distance,
     if (figure.closed && AnyOpen(shapes)) {
         for (CShape* s : shapes)
             delete s;
-        pieces = kept ? std::move(*kept) : CutPieces(f, OffsetEdges(points, figure.closed, side, distance), tooClose);
+        if (kept) {
+            pieces = std::move(*kept);
+        } else {
+            OffsetEdges(points, figure.closed, side, distance, edges);
+            pieces = CutPieces(f, edges, tooClose, scratch);
+        }
         kept.reset();
         shapes = JoinPieces(f, std::move(pieces), true);
     }

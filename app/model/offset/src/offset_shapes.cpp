@@ -37,8 +37,9 @@ void OffsetOutline(const CShape& shape, CShapeList& result, int side, int corner
     if (!Offsettable(shape) || !UsableDistance(distance))
         return;
     std::vector<CShape*> shapes;
+    offset_detail::FigureScratch scratch;
     for (const FlatFigure& f : offset_detail::FlattenedFigures(shape.GetPath(), kOutlineFlatness))
-        offset_detail::OffsetFigure(f, side != 0 ? 1 : 0, cornerType != 0, distance, shapes);
+        offset_detail::OffsetFigure(f, side != 0 ? 1 : 0, cornerType != 0, distance, scratch, shapes);
     Append(shapes, result);
 }
 
@@ -47,21 +48,24 @@ void OffsetShapes(CShapeList& in, CShapeList& out, int kind, int cornerType, flo
     if (kind < OFFSET_INSIDE || kind > OFFSET_BOTH || !UsableDistance(distance))
         return;
     const bool arcs = cornerType != 0;
+    offset_detail::FigureScratch scratch;
+    std::vector<FlatFigure> sides, figures;
+    std::vector<int> outside;
     for (const CShape* shape : in) {
         if (!Offsettable(*shape))
             continue;
-        const std::vector<FlatFigure> sides = offset_detail::FlattenedFigures(shape->GetPath(), kSideFlatness);
-        const std::vector<FlatFigure> figures = offset_detail::FlattenedFigures(shape->GetPath(), kOutlineFlatness);
-        std::vector<int> outside(figures.size());
+        offset_detail::FlattenedFigures(shape->GetPath(), kSideFlatness, sides);
+        offset_detail::FlattenedFigures(shape->GetPath(), kOutlineFlatness, figures);
+        outside.assign(figures.size(), 0);
         for (std::size_t i = 0; i < figures.size() && i < sides.size(); ++i)
             outside[i] = offset_detail::FigureLeftSideOutside(sides[i]);
         std::vector<CShape*> results;
         if (kind != OFFSET_INSIDE)
             for (std::size_t i = 0; i < figures.size(); ++i)
-                offset_detail::OffsetFigure(figures[i], outside[i] ? 0 : 1, arcs, distance, results);
+                offset_detail::OffsetFigure(figures[i], outside[i] ? 0 : 1, arcs, distance, scratch, results);
         if (kind != OFFSET_OUTSIDE)
             for (std::size_t i = 0; i < figures.size(); ++i)
-                offset_detail::OffsetFigure(figures[i], outside[i], arcs, distance, results);
+                offset_detail::OffsetFigure(figures[i], outside[i], arcs, distance, scratch, results);
         Append(results, out);
     }
 }

@@ -93,7 +93,10 @@ void SplitAtCrossings(std::vector<CShape*>& shapes, int side, CrossingScratch& s
 
     // A cut outline is replaced by its kept stretches; its whole would
     // repeat them and carry the loops that were cut away.
+    // An outline gives at most one stretch more than it has nodes.
     std::vector<CShape*> kept, emitted;
+    emitted.reserve(nodes.size() + shapes.size());
+    kept.reserve(emitted.capacity() + shapes.size());
     std::size_t first = 0;
     for (std::size_t h = 0; h < shapes.size(); ++h) {
         std::size_t last = first;
