@@ -161,9 +161,6 @@ public:
                 continue;
             }
             if (JoinIntoPartner(i)) {
-                // At most the shapes from here on are absorbed.
-                if (result.absorbed.empty())
-                    result.absorbed.reserve(shapes_.size() - i);
                 result.absorbed.push_back(shapes_[i]);
                 continue;
             }

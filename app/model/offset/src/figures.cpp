@@ -41,30 +41,18 @@ std::vector<FlatFigure> FiguresOfFlattenedCopy(const qm::Path& path, const std::
 
 } // namespace
 
-void FlattenedFigures(const qm::Path& path, float flatness, std::vector<FlatFigure>& figures)
-{
-    const std::span<const std::uint8_t> types = path.Types();
-    if (types.empty()) {
-        figures.clear();
-        return;
-    }
-    if (!OneFigure(types)) {
-        figures = FiguresOfFlattenedCopy(path, path.Figures(), flatness);
-        return;
-    }
-    // One figure flattens to one figure: all the points.
-    figures.resize(1);
-    if (path.FlattenedPoints(flatness, figures.front().points) != qm::PathStatus::Ok) {
-        figures.clear();
-        return;
-    }
-    figures.front().closed = ClosedShape({0, types.size(), qm::ClosesFigure(types.back())});
-}
-
 std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness)
 {
-    std::vector<FlatFigure> figures;
-    FlattenedFigures(path, flatness, figures);
+    const std::span<const std::uint8_t> types = path.Types();
+    if (types.empty())
+        return {};
+    if (!OneFigure(types))
+        return FiguresOfFlattenedCopy(path, path.Figures(), flatness);
+    // One figure flattens to one figure: all the points.
+    std::vector<FlatFigure> figures(1);
+    if (path.FlattenedPoints(flatness, figures.front().points) != qm::PathStatus::Ok)
+        return {};
+    figures.front().closed = ClosedShape({0, types.size(), qm::ClosesFigure(types.back())});
     return figures;
 }
 

@@ -16,8 +16,6 @@ struct FlatFigure {
 
 // The figures of the path flattened at `flatness`; none when flattening fails.
 std::vector<FlatFigure> FlattenedFigures(const qm::Path& path, float flatness);
-// The same into `figures`, whose room is used again.
-void FlattenedFigures(const qm::Path& path, float flatness, std::vector<FlatFigure>& figures);
 
 // 1 when side 0 of the figure is its outside.
 int FigureLeftSideOutside(const FlatFigure& figure);

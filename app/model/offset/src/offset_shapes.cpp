@@ -49,14 +49,12 @@ void OffsetShapes(CShapeList& in, CShapeList& out, int kind, int cornerType, flo
         return;
     const bool arcs = cornerType != 0;
     offset_detail::FigureScratch scratch;
-    std::vector<FlatFigure> sides, figures;
-    std::vector<int> outside;
     for (const CShape* shape : in) {
         if (!Offsettable(*shape))
             continue;
-        offset_detail::FlattenedFigures(shape->GetPath(), kSideFlatness, sides);
-        offset_detail::FlattenedFigures(shape->GetPath(), kOutlineFlatness, figures);
-        outside.assign(figures.size(), 0);
+        const std::vector<FlatFigure> sides = offset_detail::FlattenedFigures(shape->GetPath(), kSideFlatness);
+        const std::vector<FlatFigure> figures = offset_detail::FlattenedFigures(shape->GetPath(), kOutlineFlatness);
+        std::vector<int> outside(figures.size());
         for (std::size_t i = 0; i < figures.size() && i < sides.size(); ++i)
             outside[i] = offset_detail::FigureLeftSideOutside(sides[i]);
         std::vector<CShape*> results;
